@@ -1,0 +1,34 @@
+# The Debian packages this project needs, in one place. Sourced by the scripts next to it.
+# shellcheck shell=bash
+
+# To build and run the program.
+BUILD_PACKAGES=(
+  cmake g++ make pkg-config
+  qt6-base-dev zlib1g-dev
+  fonts-liberation
+)
+
+# To build and pass every test: a real X server and window manager, the desktop's open
+# call, real PDF engines, the asset tool's libjpeg, the packaging and desktop-entry checkers.
+TEST_PACKAGES=(
+  xvfb xauth openbox xdotool x11-utils xdg-utils imagemagick
+  qpdf poppler-utils mupdf-tools
+  libjpeg62-turbo-dev libjpeg-turbo-progs
+  desktop-file-utils appstream lintian dpkg-dev file
+)
+
+# ensure_packages NAME...: install what is missing, or say how and fail.
+ensure_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing Debian packages. Install them with:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    return 1
+  fi
+  echo "Installing: ${missing[*]}"
+  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
