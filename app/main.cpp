@@ -1,7 +1,6 @@
-#include <cstdio>
+#include "app/Program.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    std::puts("Jessamar: the main window is not built yet.");
-    return 0;
+    return jessamar::runProgram(argc, argv);
 }

@@ -1,0 +1,221 @@
+#include "app/Varlane.h"
+
+#include "platform/ErrorMode.h"
+#include "platform/Fonts.h"
+#include "platform/Layout.h"
+#include "platform/Program.h"
+#include "windows/Author.h"
+#include "windows/frmAbout.h"
+#include "windows/frmExample.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace jessamar {
+
+namespace {
+
+using platform::ControlKind;
+using platform::ControlRow;
+using namespace platform; // the control flags
+
+constexpr int outerWidth = 4550;
+constexpr int foldedOuterHeight = 2700;
+constexpr int unfoldedOuterHeight = 4480;
+
+const ControlRow kControls[] = {
+    {"Frame1", ControlKind::Frame, nullptr, "Species && Size of Hoods Available", 120, 120, 4215, 1215, 13, authorNotice, NoFlags},
+    {"Label7", ControlKind::Label, "Frame1", "Goshawk:", 120, 360, 1095, 255, 14, nullptr, NoFlags},
+    {"Label8", ControlKind::Label, "Frame1", "Red-Tailed Hawk:", 2040, 360, 1695, 255, 15, nullptr, NoFlags},
+    {"Combo1", ControlKind::DropDownList, nullptr, "", 240, 720, 1455, 315, 0, "Choose a size", NoFlags},
+    {"Combo2", ControlKind::DropDownList, "Frame1", "", 2040, 600, 1335, 315, 16, "Choose a size", NoFlags},
+    {"Command2", ControlKind::CommandButton, nullptr, Varlane::hintCaption, 120, 1560, 2535, 375, 30, nullptr, NoFlags},
+    {"Command1", ControlKind::CommandButton, nullptr, "Close", 3600, 1560, 735, 375, 29, nullptr, NoFlags},
+    {"Text1", ControlKind::TextBox, nullptr, "", 120, 2160, 4215, 1455, 31, nullptr, MultiLine | ReadOnly | Disabled | Bold},
+};
+
+// The hint, stored in four pieces that each end where the next begins.
+constexpr const char* kHintPieces[] = {
+    "If you want a particular size that is not ",
+    "on the drop-down lists above, you can print the 1-Inch size of ",
+    "either Goshawk or Red-Tailed hood pattern then use a photocopying ",
+    "machine to reduce/enlarge it to the desired size.",
+};
+
+// The labels the lists offer, in the order a pick is compared with them, and for each
+// list the pattern object (OLE number) each label opens.
+constexpr const char* kSizeLabels[] = {"1-Inch", "1.75-Inch", "2-Inch", "2.25-Inch"};
+constexpr std::array<int, 4> kGoshawkObjects = {1, 3, 4, 5};
+constexpr std::array<int, 4> kRedTailedHawkObjects = {7, 9, 10, 11};
+
+// A size in hundredths of an inch in its shortest decimal form, always with a period,
+// followed by "-Inch".
+QString sizeLabel(int hundredths)
+{
+    QString number = QString::number(hundredths / 100);
+    if (int fraction = hundredths % 100) {
+        QString decimals = QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
+        while (decimals.endsWith(QLatin1Char('0')))
+            decimals.chop(1);
+        number += QLatin1Char('.') + decimals;
+    }
+    return number + QStringLiteral("-Inch");
+}
+
+template <class T>
+T* control(const std::vector<QWidget*>& built, const char* name)
+{
+    for (QWidget* widget : built) {
+        if (widget->objectName() == QLatin1String(name))
+            return qobject_cast<T*>(widget);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Varlane::Varlane()
+{
+    setObjectName(QStringLiteral("Varlane"));
+    setWindowTitle(QString::fromUtf8(title));
+    // Fixed single border with a close box: no minimise or maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    const QFont font = platform::dialogFont("MS Sans Serif");
+    setFont(font);
+
+    Current_Project = menuBar()->addAction(QStringLiteral("Current Project..."));
+    Current_Project->setObjectName(QStringLiteral("Current_Project"));
+    Current_Project->setProperty("index", 0);
+    AboutMe = menuBar()->addAction(QStringLiteral("?"));
+    AboutMe->setObjectName(QStringLiteral("AboutMe"));
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    const auto built = platform::buildControls(client, kControls, font);
+    Frame1 = control<QGroupBox>(built, "Frame1");
+    Label7 = control<QLabel>(built, "Label7");
+    Label8 = control<QLabel>(built, "Label8");
+    Combo1 = control<QComboBox>(built, "Combo1");
+    Combo2 = control<QComboBox>(built, "Combo2");
+    Command2 = control<QPushButton>(built, "Command2");
+    Command1 = control<QPushButton>(built, "Command1");
+    Text1 = control<QPlainTextEdit>(built, "Text1");
+
+    std::vector<platform::TabStop> tabStops;
+    for (std::size_t i = 0; i < std::size(kControls); ++i)
+        tabStops.push_back({kControls[i].tabIndex, built[i]});
+    const auto objects = patterns::patternObjectTable();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        OLE[i] = new patterns::PatternObject(objects[i], client);
+        tabStops.push_back({objects[i].tabIndex, OLE[i]});
+    }
+    platform::setTabOrder(std::move(tabStops));
+
+    using platform::handler;
+    connect(Combo1, &QComboBox::activated, this, handler([this] { Combo1_Click(); }));
+    connect(Combo2, &QComboBox::activated, this, handler([this] { Combo2_Click(); }));
+    connect(Command1, &QPushButton::clicked, this, handler([this] { Command1_Click(); }));
+    connect(Command2, &QPushButton::clicked, this, handler([this] { Command2_Click(); }));
+    connect(Current_Project, &QAction::triggered, this,
+            handler([this] { Current_Project_Click(Current_Project->property("index").toInt()); }));
+    connect(AboutMe, &QAction::triggered, this, handler([this] { AboutMe_Click(); }));
+
+    Form_Load();
+    platform::centreOnScreen(this, outerWidth, foldedOuterHeight);
+    Combo1->setFocus();
+}
+
+void Varlane::Form_Load()
+{
+    platform::ignoringErrors({
+        [&] { platform::setOuterHeight(this, foldedOuterHeight); },
+        [&] { platform::setOuterWidth(this, outerWidth); },
+        [&] { fillSizeLists(); },
+        [&] {
+            QString hint;
+            for (const char* piece : kHintPieces)
+                hint += QString::fromUtf8(piece);
+            Text1->setPlainText(hint);
+        },
+    });
+}
+
+void Varlane::fillSizeLists()
+{
+    platform::ignoringErrors({
+        [&] { Combo1->clear(); },
+        [&] { Combo2->clear(); },
+        [&] { Combo1->addItem(sizeLabel(100)); },
+        [&] { Combo2->addItem(sizeLabel(100)); },
+    });
+    // From 1.75 to 2.25 inches in quarters, counted in whole quarters so that no
+    // rounding creeps in.
+    for (int quarters = 7; quarters <= 9; ++quarters) {
+        const QString label = sizeLabel(quarters * 25);
+        platform::ignoringErrors({
+            [&] { Combo1->addItem(label); },
+            [&] { Combo2->addItem(label); },
+        });
+    }
+    // A list selects the first entry it is given; the lists start with no choice made.
+    platform::ignoringErrors({
+        [&] { Combo1->setCurrentIndex(-1); },
+        [&] { Combo2->setCurrentIndex(-1); },
+    });
+}
+
+void Varlane::activatePatternFor(const QComboBox& list, const std::array<int, 4>& objectNumbers)
+{
+    const QString text = list.currentText();
+    for (std::size_t i = 0; i < std::size(kSizeLabels); ++i) {
+        if (text == QLatin1String(kSizeLabels[i])) {
+            OLE[objectNumbers[i] - 1]->setAction(patterns::PatternObject::Activate);
+            return;
+        }
+    }
+}
+
+void Varlane::Combo1_Click()
+{
+    platform::ignoringErrors({[&] { activatePatternFor(*Combo1, kGoshawkObjects); }});
+}
+
+void Varlane::Combo2_Click()
+{
+    platform::ignoringErrors({[&] { activatePatternFor(*Combo2, kRedTailedHawkObjects); }});
+}
+
+void Varlane::Command1_Click()
+{
+    platform::endProgram();
+}
+
+void Varlane::Command2_Click()
+{
+    const bool folded = Command2->text() == QLatin1String(hintCaption);
+    platform::ignoringErrors({
+        [&] { platform::setOuterHeight(this, folded ? unfoldedOuterHeight : foldedOuterHeight); },
+        [&] { platform::setOuterWidth(this, outerWidth); },
+        [&] { Command2->setText(folded ? QStringLiteral("OK") : QString::fromUtf8(hintCaption)); },
+    });
+}
+
+void Varlane::Current_Project_Click(int /*index*/)
+{
+    platform::ignoringErrors({[] { windows::previewWindow().show(); }});
+}
+
+void Varlane::AboutMe_Click()
+{
+    platform::withDefaultErrorHandling([] { windows::aboutWindow().show(); });
+}
+
+} // namespace jessamar

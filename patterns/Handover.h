@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+#include <string_view>
+
+namespace jessamar::patterns {
+
+class HandoverError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The folder where documents are handed to the desktop's viewer: "jessamar" in the user's
+// runtime directory, or a private folder of the user's in the temporary directory where
+// there is none. Created 0700 on first use; refused when it is not the user's own.
+QString handoverDirectory();
+
+// Writes `bytes` completely to `fileName` in the handover folder and returns its path.
+// The file (0600) is written under a temporary name and renamed into place, so the viewer
+// never sees a partial file, a link planted at the name is replaced and never followed,
+// and each name holds one file that the next handover of it replaces. The file outlives
+// the program, since the viewer may read it later. Throws HandoverError on any failure.
+QString writeHandoverFile(const QString& fileName, std::string_view bytes);
+
+} // namespace jessamar::patterns

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace jessamar::platform {
+
+// The desktop's open call: hands a document or an address to the application that the
+// user's desktop registers for it (their PDF viewer, their browser). It returns as soon as
+// the request is handed on and never waits for that application.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    // `path` is an absolute path of a local file. False when the desktop refused at once.
+    virtual bool openDocument(const QString& path) = 0;
+    // `address` is an absolute http or https address.
+    virtual bool openAddress(const QString& address) = 0;
+};
+
+// The desktop the program talks to: the real one unless a test put a fake in its place.
+Desktop& desktop();
+
+// For tests only: replaces the desktop (nullptr restores the real one). Not owned.
+void setDesktopForTesting(Desktop* fake);
+
+} // namespace jessamar::platform

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QFont>
+
+namespace jessamar::platform {
+
+// The windows name the classic Windows dialog fonts; on Linux they are drawn with
+// Liberation Sans (metric-compatible with Arial, close to both), whatever else is installed.
+void installFontSubstitutes();
+
+// The classic dialog font at 8.25 points: "MS Sans Serif" or "Tahoma".
+QFont dialogFont(const char* family);
+
+} // namespace jessamar::platform

@@ -1,0 +1,149 @@
+#include "platform/Layout.h"
+
+#include "platform/Twips.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstring>
+
+namespace jessamar::platform {
+
+namespace {
+
+// Labels take no access keys, so "&&" only stands for a literal ampersand there. Buttons
+// and frames read "&&" that way themselves.
+QString labelText(const char* caption)
+{
+    return QString::fromUtf8(caption).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+QWidget* createControl(const ControlRow& row, QWidget* parent)
+{
+    const QString caption = QString::fromUtf8(row.caption ? row.caption : "");
+    switch (row.kind) {
+    case ControlKind::Frame:
+        return new QGroupBox(caption, parent);
+    case ControlKind::Label:
+        return new QLabel(labelText(row.caption ? row.caption : ""), parent);
+    case ControlKind::DropDownList: {
+        auto* list = new QComboBox(parent);
+        list->setEditable(false);
+        return list;
+    }
+    case ControlKind::CommandButton: {
+        auto* button = new QPushButton(caption, parent);
+        // Enter on a focused button clicks it, in any window, not only in dialogs.
+        button->setAutoDefault(true);
+        button->setDefault(row.flags & DefaultButton);
+        return button;
+    }
+    case ControlKind::TextBox: {
+        auto* text = new QPlainTextEdit(caption, parent);
+        if (row.flags & MultiLine) {
+            text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            text->setWordWrapMode(QTextOption::WordWrap);
+            text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }
+        text->setReadOnly(row.flags & ReadOnly);
+        if (row.flags & Disabled)
+            text->setTextInteractionFlags(Qt::NoTextInteraction);
+        return text;
+    }
+    case ControlKind::Picture: {
+        auto* picture = new QLabel(parent);
+        picture->setScaledContents(row.flags & Stretch);
+        return picture;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void placeInTwips(QWidget* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(twipsToPixels(left, top, width, height));
+}
+
+std::vector<QWidget*> buildControls(QWidget* client, std::span<const ControlRow> rows, const QFont& font)
+{
+    std::vector<QWidget*> built;
+    built.reserve(rows.size());
+    for (const ControlRow& row : rows) {
+        QWidget* parent = client;
+        if (row.container) {
+            auto found = std::find_if(built.begin(), built.end(), [&](QWidget* w) {
+                return w->objectName() == QLatin1String(row.container);
+            });
+            Q_ASSERT_X(found != built.end(), "buildControls", "a container comes before its children");
+            if (found != built.end())
+                parent = *found;
+        }
+        QWidget* control = createControl(row, parent);
+        control->setObjectName(QString::fromUtf8(row.name));
+        QFont controlFont = font;
+        controlFont.setBold(row.flags & Bold);
+        controlFont.setUnderline(row.flags & Underline);
+        control->setFont(controlFont);
+        placeInTwips(control, row.left, row.top, row.width, row.height);
+        if (row.flags & AutoSize)
+            control->resize(control->sizeHint());
+        if (row.toolTip)
+            control->setToolTip(QString::fromUtf8(row.toolTip));
+        if (row.flags & Disabled)
+            control->setEnabled(false);
+        if (row.flags & NoFocus)
+            control->setFocusPolicy(Qt::NoFocus);
+        control->raise(); // later rows lie above earlier ones, as in the table
+        built.push_back(control);
+    }
+    return built;
+}
+
+void setTabOrder(std::vector<TabStop> stops)
+{
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const TabStop& a, const TabStop& b) { return a.tabIndex < b.tabIndex; });
+    stops.erase(std::remove_if(stops.begin(), stops.end(),
+                               [](const TabStop& s) { return s.widget->focusPolicy() == Qt::NoFocus; }),
+                stops.end());
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1].widget, stops[i].widget);
+}
+
+} // namespace jessamar::platform
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace jessamar::platform {
+
+void setOuterHeight(QWidget* window, int twips)
+{
+    window->setFixedHeight(twipsToPixels(twips - titleBarTwips - 2 * borderTwips));
+}
+
+void setOuterWidth(QWidget* window, int twips)
+{
+    window->setFixedWidth(twipsToPixels(twips - 2 * borderTwips));
+}
+
+void centreOnScreen(QWidget* window, int outerWidthTwips, int outerHeightTwips)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize outer(twipsToPixels(outerWidthTwips), twipsToPixels(outerHeightTwips));
+    const int x = area.left() + std::max(0, (area.width() - outer.width()) / 2);
+    const int y = area.top() + std::max(0, (area.height() - outer.height()) / 2);
+    window->move(x, y);
+}
+
+} // namespace jessamar::platform

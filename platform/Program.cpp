@@ -1,0 +1,41 @@
+#include "platform/Program.h"
+
+#include <QApplication>
+
+namespace jessamar::platform {
+
+namespace {
+bool g_ended = false;
+}
+
+QWidgetList openWindows()
+{
+    QWidgetList windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->parentWidget() && widget->isVisible())
+            windows.append(widget);
+    }
+    return windows;
+}
+
+void endProgram(int status)
+{
+    g_ended = true;
+    // Hide rather than delete: the caller may be a handler of one of these windows.
+    // main() destroys what is left once the event loop has returned.
+    for (QWidget* window : openWindows())
+        window->hide();
+    QCoreApplication::exit(status);
+}
+
+bool programEnded()
+{
+    return g_ended;
+}
+
+void restartProgramForTesting()
+{
+    g_ended = false;
+}
+
+} // namespace jessamar::platform

@@ -1,0 +1,299 @@
+#include "app/Varlane.h"
+#include "patterns/documents/Documents.h"
+#include "platform/Fonts.h"
+#include "platform/Program.h"
+#include "platform/Twips.h"
+#include "support/RecordingDesktop.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using jessamar::Varlane;
+using jessamar::documents::Species;
+using jessamar::platform::twipsToPixels;
+
+class TestVarlane : public QObject {
+    Q_OBJECT
+
+private:
+    RecordingDesktop desktop;
+    QPointer<Varlane> window;
+
+    template <class T = QWidget>
+    T* child(const char* name) const
+    {
+        T* found = window->findChild<T*>(QLatin1String(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+
+    // The file names the desktop was asked to open, in order.
+    QStringList opened() const
+    {
+        QStringList names;
+        for (const auto& call : desktop.documents)
+            names.append(call.fileName());
+        return names;
+    }
+
+    void pressDown(const char* list, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(child<QComboBox>(list), Qt::Key_Down);
+    }
+
+    // The rectangle of a control in the client area's coordinates.
+    QRect inClient(QWidget* control) const
+    {
+        const QWidget* client = window->centralWidget();
+        return QRect(control->mapTo(client, QPoint(0, 0)), control->size());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        jessamar::platform::installFontSubstitutes();
+        jessamar::platform::setDesktopForTesting(&desktop);
+    }
+
+    void init()
+    {
+        desktop.clear();
+        desktop.failing = false;
+        jessamar::platform::restartProgramForTesting();
+        window = new Varlane;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    void cleanup() { delete window; }
+
+    void startsFoldedWithFilledListsAndNoChoice()
+    {
+        QCOMPARE(window->windowTitle(), QStringLiteral("Goshawk & Red-Tailed Hawk Jessamar"));
+        for (const char* name : {"Combo1", "Combo2"}) {
+            auto* list = child<QComboBox>(name);
+            QStringList entries;
+            for (int i = 0; i < list->count(); ++i)
+                entries << list->itemText(i);
+            QCOMPARE(entries, (QStringList{"1-Inch", "1.75-Inch", "2-Inch", "2.25-Inch"}));
+            QCOMPARE(list->currentIndex(), -1);
+            QCOMPARE(list->currentText(), QString());
+        }
+        QCOMPARE(QApplication::focusWidget(), child("Combo1"));
+        QCOMPARE(child<QPushButton>("Command2")->text(), QStringLiteral("Don't see the size you want?"));
+        QVERIFY(desktop.documents.empty());
+    }
+
+    void labelsIgnoreTheLocale()
+    {
+        delete window;
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        window = new Varlane;
+        QLocale::setDefault(previous);
+        QCOMPARE(child<QComboBox>("Combo2")->itemText(1), QStringLiteral("1.75-Inch"));
+        QCOMPARE(child<QComboBox>("Combo1")->itemText(3), QStringLiteral("2.25-Inch"));
+    }
+
+    void picksOpenTheirPattern_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<Species>("species");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("Goshawk") << "Combo1" << Species::Goshawk
+                                 << QStringList{"Gos_Hood_1-Inch.pdf", "Gos_Hood_1.75-Inch.pdf",
+                                                "Gos_Hood_2-Inch.pdf", "Gos_Hood_2.25-Inch.pdf"};
+        QTest::newRow("Red-Tailed Hawk") << "Combo2" << Species::RedTailedHawk
+                                         << QStringList{"Red-Tailed_Hood_1-Inch.pdf", "Red-Tailed_Hood_1.75-Inch.pdf",
+                                                        "Red-Tailed_Hood_2-Inch.pdf", "Red-Tailed_Hood_2.25-Inch.pdf"};
+    }
+
+    // Down and Up through the closed list open every size passed over, again on a second
+    // pass, and nothing past the ends; the other list keeps its own choice.
+    void picksOpenTheirPattern()
+    {
+        QFETCH(QString, list);
+        QFETCH(Species, species);
+        QFETCH(QStringList, files);
+        const QByteArray name = list.toLatin1();
+        child(name)->setFocus();
+        pressDown(name, 5);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(child<QComboBox>(name), Qt::Key_Up);
+        QCOMPARE(opened(), (QStringList{files[0], files[1], files[2], files[3], files[2], files[1], files[0]}));
+
+        const int sizes[] = {100, 175, 200, 225};
+        for (const auto& call : desktop.documents) {
+            const int size = sizes[files.indexOf(call.fileName())];
+            const auto expected = jessamar::documents::patternDocument(species, size);
+            QVERIFY(!expected.empty());
+            QCOMPARE(call.bytes, QByteArray(expected.data(), qsizetype(expected.size())));
+        }
+        const char* other = list == "Combo1" ? "Combo2" : "Combo1";
+        QCOMPARE(child<QComboBox>(other)->currentIndex(), -1);
+    }
+
+    void unreachableObjectsAreCarriedButNeverOpened()
+    {
+        for (const char* name : {"OLE2", "OLE6", "OLE8", "OLE12"}) {
+            auto* object = child<jessamar::patterns::PatternObject>(name);
+            QVERIFY(!object->document().empty());
+            QVERIFY(object->sourceDocumentPath().startsWith("C:\\Program Files\\Adobe\\Acrobat 4.0\\PDF Output\\"));
+        }
+        pressDown("Combo1", 4);
+        pressDown("Combo2", 4);
+        for (const QString& name : opened())
+            QVERIFY2(!name.contains("1.5-") && !name.contains("2.5-"), qPrintable(name));
+        QCOMPARE(desktop.documents.size(), std::size_t(8));
+    }
+
+    void aFailingOpenIsSilentAndTheNextPickWorks()
+    {
+        const auto windowsBefore = QApplication::topLevelWidgets().size();
+        desktop.failing = true;
+        pressDown("Combo1", 2);
+        QCOMPARE(child<QComboBox>("Combo1")->currentText(), QStringLiteral("1.75-Inch"));
+        QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+        QCOMPARE(QApplication::activeWindow(), window.data());
+        desktop.failing = false;
+        desktop.clear();
+        pressDown("Combo1", 1);
+        QCOMPARE(opened(), QStringList{"Gos_Hood_2-Inch.pdf"});
+    }
+
+    void hintButtonFoldsAndUnfolds()
+    {
+        auto* button = child<QPushButton>("Command2");
+        auto* hint = child<QPlainTextEdit>("Text1");
+        pressDown("Combo2", 3);
+        const QPoint topLeft = window->pos();
+        const QSize folded = window->size();
+        QCOMPARE(folded, QSize(twipsToPixels(4550 - 90), twipsToPixels(2700 - 390)));
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(button->text(), QStringLiteral("OK"));
+        QCOMPARE(window->size(), QSize(folded.width(), twipsToPixels(4480 - 390)));
+        QCOMPARE(window->pos(), topLeft);
+        QVERIFY(window->centralWidget()->rect().contains(inClient(hint)));
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(button->text(), QStringLiteral("Don't see the size you want?"));
+        QCOMPARE(window->size(), folded);
+        QCOMPARE(window->pos(), topLeft);
+        QCOMPARE(child<QComboBox>("Combo2")->currentText(), QStringLiteral("2-Inch"));
+        QCOMPARE(child<QComboBox>("Combo1")->currentIndex(), -1);
+    }
+
+    void hintTextIsWholeAndOutOfReach()
+    {
+        auto* hint = child<QPlainTextEdit>("Text1");
+        const QString text = hint->toPlainText();
+        QCOMPARE(text.size(), 220);
+        QVERIFY(text.startsWith("If you want a particular size that is not on the drop-down lists above, "));
+        QVERIFY(text.endsWith("use a photocopying machine to reduce/enlarge it to the desired size."));
+        QVERIFY(!text.contains("  "));
+        QVERIFY(!hint->isEnabled());
+        QVERIFY(hint->font().bold());
+        QVERIFY(!hint->textCursor().hasSelection());
+    }
+
+    void tabOrderPassesThroughThePatternObjects()
+    {
+        QWidget* focus = child("Combo1");
+        QStringList visited;
+        for (int i = 0; i < 16; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            focus = QApplication::focusWidget();
+            visited << (focus ? focus->objectName() : QStringLiteral("(none)"));
+        }
+        QCOMPARE(visited,
+                 (QStringList{"OLE1", "OLE2", "OLE3", "OLE4", "OLE5", "OLE6", "Combo2", "OLE7", "OLE8", "OLE9", "OLE10",
+                              "OLE11", "OLE12", "Command1", "Command2", "Combo1"}));
+    }
+
+    // What the table must make true: visible controls stand apart and inside the client
+    // area, the hint lies just below the folded window, the pattern objects out of sight,
+    // and every caption fits its control.
+    void layoutHolds()
+    {
+        const QRect client = window->centralWidget()->rect();
+        QList<QWidget*> visible;
+        for (const char* name : {"Label7", "Label8", "Combo1", "Combo2", "Command2", "Command1", "Text1"})
+            visible << child(name);
+        for (int i = 0; i < visible.size(); ++i) {
+            for (int j = i + 1; j < visible.size(); ++j)
+                QVERIFY2(!inClient(visible[i]).intersects(inClient(visible[j])),
+                         qPrintable(visible[i]->objectName() + " overlaps " + visible[j]->objectName()));
+        }
+        QVERIFY(inClient(child("Frame1")).contains(inClient(child("Combo1"))));
+        QVERIFY(child("Combo1")->parentWidget() == window->centralWidget());
+
+        // The folded client area ends between the buttons and the hint, whatever the menu bar's height.
+        const int buttonsBottom = inClient(child("Command2")).bottom();
+        QVERIFY(client.bottom() > buttonsBottom);
+        QVERIFY(client.bottom() < inClient(child("Text1")).top());
+
+        for (auto* object : window->findChildren<jessamar::patterns::PatternObject*>()) {
+            QVERIFY(!client.intersects(inClient(object)));
+            QVERIFY(!QRect(QPoint(0, 0), QSize(twipsToPixels(4550), twipsToPixels(4480))).intersects(inClient(object)));
+        }
+
+        for (const char* name : {"Command1", "Command2"}) {
+            auto* button = child<QPushButton>(name);
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 8 <= button->width(), name);
+        }
+        for (const char* name : {"Label7", "Label8"}) {
+            auto* label = child<QLabel>(name);
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), name);
+        }
+        auto* frame = child<QGroupBox>("Frame1");
+        QVERIFY(frame->fontMetrics().horizontalAdvance("Species & Size of Hoods Available") + 16 <= frame->width());
+    }
+
+    void windowIsFixedWithOnlyACloseBox()
+    {
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        const Qt::WindowFlags flags = window->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        const auto actions = window->menuBar()->actions();
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions[0]->text(), QStringLiteral("Current Project..."));
+        QCOMPARE(actions[1]->text(), QStringLiteral("?"));
+        for (QAction* action : actions)
+            QVERIFY(!action->menu() && action->shortcut().isEmpty());
+    }
+
+    void enterAndEscapeDoNothingOfTheirOwn()
+    {
+        const QSize size = window->size();
+        QTest::keyClick(child("Combo1"), Qt::Key_Escape);
+        QTest::keyClick(child("Combo1"), Qt::Key_Return);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->size(), size);
+        QVERIFY(desktop.documents.empty());
+    }
+
+    void closeEndsTheProgramAtOnce()
+    {
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        QVERIFY(jessamar::platform::programEnded());
+        QVERIFY(!window->isVisible());
+        QVERIFY(jessamar::platform::openWindows().isEmpty());
+        // No handler runs any more.
+        pressDown("Combo1", 1);
+        QVERIFY(desktop.documents.empty());
+    }
+};
+
+QTEST_MAIN(TestVarlane)
+#include "tst_varlane.moc"

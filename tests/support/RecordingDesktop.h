@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Desktop.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+// Stands in for the desktop in tests: records every open call, with the bytes a viewer
+// would have found in the file at that moment, and can be told to refuse.
+class RecordingDesktop final : public jessamar::platform::Desktop {
+public:
+    struct Opened {
+        QString path;
+        QByteArray bytes;
+        QString fileName() const { return QFileInfo(path).fileName(); }
+    };
+
+    bool openDocument(const QString& path) override
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        documents.push_back({path, file.readAll()});
+        return !failing;
+    }
+    bool openAddress(const QString& address) override
+    {
+        addresses.append(address);
+        return !failing;
+    }
+    void clear()
+    {
+        documents.clear();
+        addresses.clear();
+    }
+
+    std::vector<Opened> documents;
+    QStringList addresses;
+    bool failing = false;
+};

@@ -1,0 +1,10 @@
+#include "windows/Author.h"
+
+namespace jessamar {
+
+const char* authorAddress()
+{
+    return JESSAMAR_AUTHOR_ADDRESS;
+}
+
+} // namespace jessamar
