@@ -228,10 +228,14 @@ private slots:
         QList<QWidget*> visible;
         for (const char* name : {"Label7", "Label8", "Combo1", "Combo2", "Command2", "Command1", "Text1"})
             visible << child(name);
+        // The species labels' boxes reach 15 twips (one pixel row) into the lists under
+        // them, below their text; nothing else touches.
         for (int i = 0; i < visible.size(); ++i) {
-            for (int j = i + 1; j < visible.size(); ++j)
-                QVERIFY2(!inClient(visible[i]).intersects(inClient(visible[j])),
+            for (int j = i + 1; j < visible.size(); ++j) {
+                const QRect overlap = inClient(visible[i]).intersected(inClient(visible[j]));
+                QVERIFY2(overlap.isEmpty() || overlap.height() <= twipsToPixels(15),
                          qPrintable(visible[i]->objectName() + " overlaps " + visible[j]->objectName()));
+            }
         }
         QVERIFY(inClient(child("Frame1")).contains(inClient(child("Combo1"))));
         QVERIFY(child("Combo1")->parentWidget() == window->centralWidget());

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# End to end on a real X desktop: real key presses pick every reachable size of both lists,
+# and the desktop's registered PDF application receives exactly each pattern's bytes.
+# Usage: tst_pick_opens_viewer.sh PROGRAM DOCUMENT_DIR
+program=$1 documents=$2
+source "$(dirname "$0")/xsession.sh"
+
+fake_application fake-viewer 'application/pdf;'
+start_desktop
+
+# A link planted at a handover name must be replaced, never followed.
+mkdir -m 0700 "$XDG_RUNTIME_DIR/jessamar"
+echo "the user's own file" >"$SESSION/victim"
+ln -s "$SESSION/victim" "$XDG_RUNTIME_DIR/jessamar/Gos_Hood_1-Inch.pdf"
+
+start_program "$program"
+
+expected=()
+count=0
+pick() { # pick KEY FILE
+    xdotool key --clearmodifiers "$1"
+    count=$((count + 1))
+    expected+=("$2")
+    wait_for_count "$count"
+}
+for size in 1 1.75 2 2.25; do pick Down "Gos_Hood_$size-Inch.pdf"; done
+for i in $(seq 7); do xdotool key Tab; done
+for size in 1 1.75 2 2.25; do pick Down "Red-Tailed_Hood_$size-Inch.pdf"; done
+sleep 0.5
+
+failures=0
+check() { if ! eval "$1"; then echo "FAIL: $2" >&2; failures=$((failures + 1)); fi; }
+
+mapfile -t handed < <(ls "$HANDED")
+check '[ ${#handed[@]} -eq 8 ]' "eight documents handed over, got ${#handed[@]}: ${handed[*]}"
+for i in "${!expected[@]}"; do
+    file=${handed[$i]:-}
+    check '[[ "$file" == *"-fake-viewer-${expected[$i]}" ]]' "pick $((i + 1)) handed ${expected[$i]}, got '$file'"
+    check 'cmp -s "$HANDED/$file" "$documents/${expected[$i]}"' "${expected[$i]} arrived byte for byte"
+done
+
+check '[ "$(stat -c %a "$XDG_RUNTIME_DIR/jessamar")" = 700 ]' "handover folder is 0700"
+for f in "$XDG_RUNTIME_DIR"/jessamar/*; do
+    check '[ -f "$f" ] && [ ! -L "$f" ] && [ "$(stat -c %a "$f")" = 600 ]' "$(basename "$f") is a plain 0600 file"
+done
+check '[ "$(cat "$SESSION/victim")" = "the user'"'"'s own file" ]' "the planted link's target is untouched"
+check '[ "$(ls -A "$XDG_RUNTIME_DIR/jessamar" | wc -l)" -eq 8 ]' "one handover file per picked document, nothing left over"
+check 'kill -0 $PROGRAM' "the program is still running"
+
+if [ "$failures" -ne 0 ]; then
+    cat "$SESSION/program.err" >&2
+    echo "$failures failed" >&2
+    exit 1
+fi
+echo "8 picks handed over exactly"

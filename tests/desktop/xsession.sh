@@ -1,0 +1,80 @@
+# A real desktop for one test: Xvfb at 96 dpi with openbox, private XDG folders, and fake
+# applications registered for PDF documents (and web addresses) that copy what they are
+# handed into $HANDED. Sourced by the desktop tests; cleans up on exit.
+# shellcheck shell=bash
+
+set -euo pipefail
+
+SESSION=$(mktemp -d "${TMPDIR:-/tmp}/jessamar-desktop.XXXXXX")
+HANDED=$SESSION/handed
+mkdir -p "$HANDED" "$SESSION/data/applications" "$SESSION/config" "$SESSION/bin"
+mkdir -m 0700 "$SESSION/run"
+export XDG_RUNTIME_DIR=$SESSION/run XDG_DATA_HOME=$SESSION/data XDG_CONFIG_HOME=$SESSION/config
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+PIDS=()
+cleanup() {
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$SESSION"
+}
+trap cleanup EXIT
+
+# fake_application NAME MIMETYPES: registers a program that records what it was handed.
+fake_application() {
+    local name=$1 types=$2
+    cat >"$SESSION/bin/$name" <<SCRIPT
+#!/bin/sh
+# Records the file (a copy) or the address it was handed, named so that they sort in order.
+stamp=\$(date +%s%N)
+if [ -f "\$1" ]; then cp "\$1" "$HANDED/\$stamp-$name-\$(basename "\$1")"; else printf '%s\n' "\$1" >"$HANDED/\$stamp-$name.address"; fi
+SCRIPT
+    chmod +x "$SESSION/bin/$name"
+    cat >"$XDG_DATA_HOME/applications/$name.desktop" <<DESKTOP
+[Desktop Entry]
+Type=Application
+Name=$name
+Exec=$SESSION/bin/$name %u
+MimeType=$types
+NoDisplay=true
+DESKTOP
+    local type
+    [ -f "$XDG_CONFIG_HOME/mimeapps.list" ] || echo '[Default Applications]' >"$XDG_CONFIG_HOME/mimeapps.list"
+    IFS=';' read -ra list <<<"$types"
+    for type in "${list[@]}"; do
+        [ -n "$type" ] && echo "$type=$name.desktop" >>"$XDG_CONFIG_HOME/mimeapps.list"
+    done
+}
+
+start_desktop() {
+    exec 3>"$SESSION/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+    PIDS+=($!)
+    local i
+    for i in $(seq 100); do [ -s "$SESSION/display" ] && break; sleep 0.05; done
+    export DISPLAY=:$(head -n1 "$SESSION/display")
+    openbox --sm-disable >/dev/null 2>&1 &
+    PIDS+=($!)
+    for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+}
+
+# wait_for_count N: waits up to 10 s until $HANDED holds N entries.
+wait_for_count() {
+    local i
+    for i in $(seq 200); do
+        [ "$(ls "$HANDED" | wc -l)" -ge "$1" ] && return 0
+        sleep 0.05
+    done
+    echo "FAIL: expected $1 handed files, found $(ls "$HANDED" | wc -l)" >&2
+    return 1
+}
+
+# start_program BINARY: starts the program and waits for its main window; sets WINDOW.
+start_program() {
+    "$1" 2>"$SESSION/program.err" &
+    PROGRAM=$!
+    PIDS+=("$PROGRAM")
+    WINDOW=$(xdotool search --sync --limit 1 --name '^Goshawk & Red-Tailed Hawk Jessamar$')
+    xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
+    sleep 0.3
+}
