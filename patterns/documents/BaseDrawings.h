@@ -1,0 +1,44 @@
+#pragma once
+
+#include <span>
+
+namespace jessamar::documents {
+
+// Design coordinates in hundredths of a point at scale factor 1, measured from the
+// drawing origin: X to the right, Y upward.
+struct DesignPoint {
+    int x;
+    int y;
+};
+
+enum class ElementKind { Line, Arc, Circle };
+
+// Symmetric elements are given as their left half; the right half is the mirror image
+// about the axis. EachHalf is a symmetric element whose two halves meet on the axis.
+enum class Symmetry { Mirrored, EachHalf, Whole };
+
+enum class Outline { Main, Opening, Side, CentreLine, CrossLine, SmallCircle };
+
+struct Element {
+    const char *name;
+    Outline outline;
+    ElementKind kind;
+    Symmetry symmetry;
+    DesignPoint from;   // unused for a circle
+    DesignPoint to;     // unused for a circle
+    DesignPoint centre; // arcs and circle
+    int radius;         // arcs and circle; an arc is the shorter one between its ends
+};
+
+struct BaseDrawing {
+    const char *name;
+    int axis; // X of the vertical mirror axis
+    std::span<const Element> elements;
+};
+
+// The 1-inch drawings. Elements of one outline are listed in the order they run round
+// it, starting on the left half.
+const BaseDrawing &goshawkDrawing();
+const BaseDrawing &redTailedHawkDrawing();
+
+} // namespace jessamar::documents
