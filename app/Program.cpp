@@ -15,33 +15,40 @@ namespace jessamar {
 namespace {
 
 // Until the main window is up, a fatal message from Qt means that no display could be
-// opened: say so in one line and leave with status 1 rather than abort with a core dump.
+// opened: say so in one line, with Qt's own reason, and leave with status 1 rather than
+// abort with a core dump.
 bool g_started = false;
+QString g_startupReason;
 
-void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+void messageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type == QtFatalMsg && !g_started) {
-        std::fprintf(stderr, "jessamar: cannot start: no display could be opened (%s)\n",
-                     qPrintable(message.section(QLatin1Char('\n'), 0, 0)));
+    if (!g_started) {
+        if (type != QtFatalMsg) {
+            if (g_startupReason.isEmpty())
+                g_startupReason = message.section(QLatin1Char('\n'), 0, 0).trimmed();
+            return;
+        }
+        std::fprintf(stderr, "jessamar: cannot start without a display: %s\n",
+                     qPrintable(g_startupReason.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0) : g_startupReason));
         std::_Exit(1);
     }
-    if (type == QtFatalMsg) {
-        std::fprintf(stderr, "jessamar: %s\n", qPrintable(message));
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    std::fprintf(stderr, "jessamar: %s\n", qPrintable(message));
+    if (type == QtFatalMsg)
         std::abort();
-    }
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "jessamar: %s\n", qPrintable(message));
 }
 
 } // namespace
 
 int runProgram(int argc, char** argv)
 {
-    qInstallMessageHandler(startupMessageHandler);
+    qInstallMessageHandler(messageHandler);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("jessamar"));
     QApplication::setDesktopFileName(QStringLiteral("org.jessamar.Jessamar"));
     g_started = true;
+    g_startupReason.clear();
     platform::installFontSubstitutes();
 
     (new Varlane)->show();

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using jessamar::patterns::HandoverError;
 using jessamar::patterns::writeHandoverFile;
@@ -36,6 +37,8 @@ private slots:
     {
         QVERIFY(runtime.isValid());
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        if (QFileInfo(folder()).isSymLink())
+            QFile::remove(folder());
         QDir(folder()).removeRecursively();
     }
 
@@ -99,6 +102,8 @@ private slots:
     void refusesWhatItCannotUseSafely()
     {
         QFETCH(QString, fault);
+        if (geteuid() == 0 && fault == "read-only")
+            QSKIP("root writes into read-only folders");
         QTemporaryDir elsewhere;
         if (fault == "folder-link")
             QVERIFY(QFile::link(elsewhere.path(), folder()));
@@ -109,8 +114,6 @@ private slots:
         else
             QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::ExeOwner);
 
-        if (geteuid() == 0 && fault == "read-only")
-            QSKIP("root writes into read-only folders");
         QVERIFY_THROWS_EXCEPTION(HandoverError, writeHandoverFile("Gos_Hood_1-Inch.pdf", "%PDF"));
 
         QVERIFY(QDir(elsewhere.path()).isEmpty());
