@@ -56,6 +56,7 @@ start_desktop() {
     openbox --sm-disable >/dev/null 2>&1 &
     PIDS+=($!)
     for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+    sleep 0.3 # openbox still settles in for a moment after it claims the screen
 }
 
 # wait_for_count N: waits up to 10 s until $HANDED holds N entries.

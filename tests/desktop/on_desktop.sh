@@ -1,0 +1,5 @@
+#!/usr/bin/env bash
+# Runs a command on a real X desktop (Xvfb + openbox) of its own: on_desktop.sh CMD [ARG...]
+source "$(dirname "$0")/xsession.sh"
+start_desktop
+"$@"
