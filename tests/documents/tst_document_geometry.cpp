@@ -1,0 +1,348 @@
+// The line work of the eight documents that the lists open, read back from the files and
+// measured against the base drawings placed on the page.
+
+#include "DocumentReader.h"
+
+#include "patterns/documents/DocumentSet.h"
+#include "patterns/documents/LineWork.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+using namespace jessamar::documents;
+using namespace docreader;
+
+namespace {
+
+constexpr double kTolerance = 1e-9;
+
+struct Page {
+    Content content;
+    std::vector<PlacedCurve> curves;
+    std::vector<Segment> segments;
+    std::vector<int> owner;          // best-fitting curve of each segment
+    std::vector<double> deviation;   // its distance from that curve
+};
+
+PagePoint toPoint(Vertex v) { return {v.x / 100.0, v.y / 100.0}; }
+
+double segmentDistance(PagePoint p, Segment s)
+{
+    const PagePoint a = toPoint(s.a), b = toPoint(s.b);
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+// The farthest any point of the segment lies from the curve.
+double departure(Segment s, const PlacedCurve &curve)
+{
+    const PagePoint a = toPoint(s.a), b = toPoint(s.b);
+    const int n = std::max(4, int(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / 0.05)));
+    double worst = 0;
+    for (int i = 0; i <= n; ++i) {
+        const double t = double(i) / n;
+        worst = std::max(worst, curve.distance({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}));
+    }
+    return worst;
+}
+
+Page loadPage(const DocumentSpec &spec)
+{
+    Page page;
+    bool ok = false;
+    const std::string pdf = readFile(std::string(JESSAMAR_DOCUMENT_DIR) + "/" + spec.fileName);
+    page.content = parseContent(inflate(streamData(pdf).substr(0, streamData(pdf).size() - 1), &ok));
+    page.curves = placeDrawing(baseDrawing(spec.species), spec.scaleHundredths);
+    page.segments = page.content.segments();
+    for (const Segment &s : page.segments) {
+        int best = -1;
+        double bestDeparture = 1e9;
+        for (int i = 0; i < int(page.curves.size()); ++i) {
+            const double d = departure(s, page.curves[i]);
+            if (d < bestDeparture) {
+                bestDeparture = d;
+                best = i;
+            }
+        }
+        page.owner.push_back(best);
+        page.deviation.push_back(bestDeparture);
+    }
+    return page;
+}
+
+const DocumentSpec &specFor(Species species, int size)
+{
+    for (const DocumentSpec &s : documentSet())
+        if (s.species == species && s.sizeHundredths == size)
+            return s;
+    throw std::logic_error("no such document");
+}
+
+bool hasSegment(const Page &p, GridPoint from, GridPoint to)
+{
+    const Vertex a{from.x, from.y}, b{to.x, to.y};
+    return std::any_of(p.segments.begin(), p.segments.end(),
+                       [&](const Segment &s) { return (s.a == a && s.b == b) || (s.a == b && s.b == a); });
+}
+
+double page(int scale, double design) { return 2.25 + scale / 100.0 * design; }
+
+} // namespace
+
+class TestDocumentGeometry : public QObject {
+    Q_OBJECT
+
+private:
+    static void rows();
+
+private slots:
+    void gridAndPrintableArea_data() { rows(); }
+    void gridAndPrintableArea();
+    void chordsKeepToTheirElements_data() { rows(); }
+    void chordsKeepToTheirElements();
+    void everyElementIsDrawn_data() { rows(); }
+    void everyElementIsDrawn();
+    void outlinesCloseAndMarksMeet_data() { rows(); }
+    void outlinesCloseAndMarksMeet();
+    void extentAndCircle_data() { rows(); }
+    void extentAndCircle();
+    void bottomEdge_data() { rows(); }
+    void bottomEdge();
+    void twoInchIsOneInchDoubled_data();
+    void twoInchIsOneInchDoubled();
+};
+
+void TestDocumentGeometry::rows()
+{
+    QTest::addColumn<int>("species");
+    QTest::addColumn<int>("size");
+    // Right and top extent of the drawing at scale 1, and its lowest drawn Y (the
+    // Goshawk's bottom edge dips below the page's printable edge and is cut there).
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("top");
+    QTest::addColumn<double>("lowest");
+    for (int size : {100, 175, 200, 225}) {
+        QTest::addRow("Goshawk %d", size) << int(Species::Goshawk) << size << 259.40 << 264.45 << 0.0;
+        QTest::addRow("Red-Tailed Hawk %d", size) << int(Species::RedTailedHawk) << size << 268.68 << 249.87 << 5.21;
+    }
+}
+
+#define LOAD_PAGE                                                                                                      \
+    QFETCH(int, species);                                                                                              \
+    QFETCH(int, size);                                                                                                 \
+    const DocumentSpec &spec = specFor(Species(species), size);                                                        \
+    QCOMPARE(spec.scaleHundredths, size);                                                                              \
+    const Page p = loadPage(spec);                                                                                     \
+    QVERIFY2(p.content.error.empty(), p.content.error.c_str())
+
+void TestDocumentGeometry::gridAndPrintableArea()
+{
+    LOAD_PAGE;
+    QVERIFY(!p.segments.empty());
+    for (const Vertex &v : p.content.vertices()) {
+        QVERIFY2((v.x - 225) % 12 == 0 && (v.y - 225) % 12 == 0, qPrintable(QString("%1 %2").arg(v.x).arg(v.y)));
+        QVERIFY(v.x >= 225 && v.y >= 225 && v.x <= 60909);
+    }
+}
+
+void TestDocumentGeometry::chordsKeepToTheirElements()
+{
+    LOAD_PAGE;
+    double worst = 0;
+    for (std::size_t i = 0; i < p.segments.size(); ++i) {
+        worst = std::max(worst, p.deviation[i]);
+        const Segment &s = p.segments[i];
+        QVERIFY2(p.deviation[i] <= kChordBound + kTolerance,
+                 qPrintable(QString("segment %1 %2 - %3 %4 is %5 pt off %6")
+                                .arg(s.a.x).arg(s.a.y).arg(s.b.x).arg(s.b.y).arg(p.deviation[i])
+                                .arg(p.curves[p.owner[i]].element().name)));
+    }
+    qInfo("%zu segments, largest deviation %.5f pt", p.segments.size(), worst);
+    // Straight elements are single segments between their end points on the grid.
+    for (const PlacedCurve &c : p.curves)
+        if (c.kind() == ElementKind::Line)
+            QVERIFY2(hasSegment(p, c.fromGrid(), c.toGrid()), c.element().name);
+}
+
+void TestDocumentGeometry::everyElementIsDrawn()
+{
+    LOAD_PAGE;
+    for (const PlacedCurve &curve : p.curves) {
+        const auto ranges = curve.visibleRanges();
+        QVERIFY(!ranges.empty());
+        for (const auto &[ta, tb] : ranges) {
+            const int n = std::max(8, int(std::ceil(curve.length() * (tb - ta) / 0.1)));
+            for (int i = 0; i <= n; ++i) {
+                const PagePoint q = curve.at(ta + (tb - ta) * i / n);
+                double nearest = 1e9;
+                for (const Segment &s : p.segments)
+                    nearest = std::min(nearest, segmentDistance(q, s));
+                QVERIFY2(nearest <= kChordBound + kTolerance,
+                         qPrintable(QString("%1: %2 %3 is %4 pt from the line work")
+                                        .arg(curve.element().name).arg(q.x).arg(q.y).arg(nearest)));
+            }
+        }
+    }
+}
+
+void TestDocumentGeometry::outlinesCloseAndMarksMeet()
+{
+    LOAD_PAGE;
+    std::map<std::pair<int, int>, int> degree;
+    for (const Segment &s : p.segments) {
+        ++degree[{s.a.x, s.a.y}];
+        ++degree[{s.b.x, s.b.y}];
+    }
+    // Consecutive elements share their end points on the grid.
+    const PlacedCurve *centre = nullptr, *cross = nullptr;
+    for (const PlacedCurve &c : p.curves) {
+        for (GridPoint g : {c.fromGrid(), c.toGrid()})
+            QVERIFY2((degree[{g.x, g.y}] >= 2), c.element().name);
+        if (c.element().outline == Outline::CentreLine)
+            centre = &c;
+        if (c.element().outline == Outline::CrossLine)
+            cross = &c;
+    }
+    QVERIFY(centre && cross);
+    // Every outline is closed: each vertex joins an even number of segments. The only
+    // exceptions are where the centre line meets the opening's apex and the crotch, where
+    // the cross line meets the two contact points, and where a line stops at the bottom
+    // edge of the printable area.
+    std::map<std::pair<int, int>, int> marks;
+    for (GridPoint g : {centre->fromGrid(), centre->toGrid(), cross->fromGrid(), cross->toGrid()})
+        ++marks[{g.x, g.y}];
+    QCOMPARE(marks.size(), std::size_t(4));
+    for (const auto &[v, d] : degree) {
+        if (v.second == kPrintBottom)
+            QVERIFY2(d == 1, qPrintable(QString("%1 %2").arg(v.first).arg(v.second)));
+        else
+            QVERIFY2(d % 2 == (marks.count(v) ? 1 : 0), qPrintable(QString("degree %3 at %1 %2").arg(v.first).arg(v.second).arg(d)));
+    }
+    // The cross line crosses the centre line.
+    const GridPoint c0 = centre->fromGrid(), c1 = centre->toGrid(), x0 = cross->fromGrid(), x1 = cross->toGrid();
+    QCOMPARE(c0.x, c1.x);
+    QCOMPARE(x0.y, x1.y);
+    QVERIFY(std::min(x0.x, x1.x) < c0.x && c0.x < std::max(x0.x, x1.x));
+    QVERIFY(std::min(c0.y, c1.y) < x0.y && x0.y < std::max(c0.y, c1.y));
+}
+
+void TestDocumentGeometry::extentAndCircle()
+{
+    LOAD_PAGE;
+    QFETCH(double, width);
+    QFETCH(double, top);
+    QFETCH(double, lowest);
+    const double step = kGridStep / 100.0;
+    int minX = 1 << 30, maxX = 0, minY = 1 << 30, maxY = 0;
+    for (const Vertex &v : p.content.vertices()) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    QCOMPARE(minX, kPrintLeft);
+    QVERIFY2(std::abs(maxX / 100.0 - page(size, width)) <= step, qPrintable(QString::number(maxX)));
+    QVERIFY2(std::abs(maxY / 100.0 - page(size, top)) <= step, qPrintable(QString::number(maxY)));
+    QVERIFY2(std::abs(minY / 100.0 - page(size, lowest)) <= step, qPrintable(QString::number(minY)));
+    if (size == 225) {
+        // The figures a user can check with a ruler on the printed page.
+        if (Species(species) == Species::RedTailedHawk)
+            QVERIFY(std::abs(maxX - 60678) <= kGridStep);
+        else
+            QVERIFY(std::abs(maxX - 58593) <= kGridStep && std::abs(maxY - 59726) <= kGridStep);
+    }
+
+    // The small circle: radius 4.80·k, centre 19.20·k above the cross line.
+    int crossY = 0;
+    for (const PlacedCurve &c : p.curves)
+        if (c.element().outline == Outline::CrossLine && hasSegment(p, c.fromGrid(), c.toGrid()))
+            crossY = c.fromGrid().y;
+    std::vector<Vertex> circle;
+    for (std::size_t i = 0; i < p.segments.size(); ++i) {
+        const Outline o = p.curves[p.owner[i]].element().outline;
+        if (o == Outline::SmallCircle)
+            circle.push_back(p.segments[i].a);
+    }
+    QVERIFY(circle.size() >= 8);
+    const auto [lo, hi] = std::minmax_element(circle.begin(), circle.end(), [](Vertex a, Vertex b) { return a.y < b.y; });
+    const auto [le, ri] = std::minmax_element(circle.begin(), circle.end(), [](Vertex a, Vertex b) { return a.x < b.x; });
+    const double cx = (le->x + ri->x) / 200.0, cy = (lo->y + hi->y) / 200.0;
+    const double k = size / 100.0;
+    QVERIFY2(std::abs(cy - crossY / 100.0 - 19.20 * k) <= step, qPrintable(QString::number(cy)));
+    for (const Vertex &v : circle) {
+        const double r = std::hypot(v.x / 100.0 - cx, v.y / 100.0 - cy);
+        QVERIFY2(std::abs(r - 4.80 * k) <= kChordBound + step / 2, qPrintable(QString::number(r)));
+    }
+}
+
+void TestDocumentGeometry::bottomEdge()
+{
+    LOAD_PAGE;
+    const double k = size / 100.0;
+    std::vector<Vertex> cuts;
+    for (const auto &run : p.content.runs)
+        for (const Polyline &path : run)
+            for (const Vertex &v : {path.front(), path.back()})
+                if (v.y == kPrintBottom)
+                    cuts.push_back(v);
+    if (Species(species) == Species::RedTailedHawk) {
+        QVERIFY(cuts.empty());
+        return;
+    }
+    // Two breaks, one each side of the axis, each around the lowest point of its half.
+    QCOMPARE(cuts.size(), std::size_t(4));
+    std::sort(cuts.begin(), cuts.end(), [](Vertex a, Vertex b) { return a.x < b.x; });
+    const double lowestX[] = {page(size, 109.08), page(size, 150.32)};
+    for (int b = 0; b < 2; ++b) {
+        const double from = cuts[2 * b].x / 100.0, to = cuts[2 * b + 1].x / 100.0;
+        QVERIFY2(from < lowestX[b] && lowestX[b] < to, qPrintable(QString("%1 %2").arg(from).arg(to)));
+        QVERIFY2(to - from > 15 * k && to - from < 25 * k, qPrintable(QString::number(to - from)));
+        // Nothing is drawn across the break.
+        for (const Segment &s : p.segments) {
+            const double x0 = std::min(s.a.x, s.b.x) / 100.0, x1 = std::max(s.a.x, s.b.x) / 100.0;
+            if (x1 > from && x0 < to)
+                QVERIFY(std::min(s.a.y, s.b.y) / 100.0 > 2.25 + 5 * k);
+        }
+    }
+}
+
+void TestDocumentGeometry::twoInchIsOneInchDoubled_data()
+{
+    QTest::addColumn<int>("species");
+    QTest::newRow("Goshawk") << int(Species::Goshawk);
+    QTest::newRow("Red-Tailed Hawk") << int(Species::RedTailedHawk);
+}
+
+void TestDocumentGeometry::twoInchIsOneInchDoubled()
+{
+    QFETCH(int, species);
+    const Page one = loadPage(specFor(Species(species), 100));
+    const Page two = loadPage(specFor(Species(species), 200));
+    auto doubled = [](Vertex v) { return Vertex{225 + 2 * (v.x - 225), 225 + 2 * (v.y - 225)}; };
+    std::vector<Segment> oneDoubled;
+    for (const Segment &s : one.segments)
+        oneDoubled.push_back({doubled(s.a), doubled(s.b)});
+    // Each page keeps within 0.08 of its curves, so doubled the two stay within
+    // 2 · 0.08 + 0.08 of each other.
+    const double bound = 3 * kChordBound + kTolerance;
+    auto farthest = [](const std::vector<Segment> &from, const std::vector<Segment> &to) {
+        double worst = 0;
+        for (const Segment &s : from)
+            for (Vertex v : {s.a, s.b}) {
+                double nearest = 1e9;
+                for (const Segment &t : to)
+                    nearest = std::min(nearest, segmentDistance(toPoint(v), t));
+                worst = std::max(worst, nearest);
+            }
+        return worst;
+    };
+    QVERIFY(farthest(oneDoubled, two.segments) <= bound);
+    QVERIFY(farthest(two.segments, oneDoubled) <= bound);
+}
+
+QTEST_GUILESS_MAIN(TestDocumentGeometry)
+#include "tst_document_geometry.moc"
