@@ -1,0 +1,88 @@
+// Draws every picture of the program into the assets folder given on the command line.
+// Run through scripts/make-assets.sh, on the offscreen platform with Liberation Sans,
+// so that every run gives the same bytes.
+
+#include "Drawings.h"
+#include "Writers.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+
+#include <cstdio>
+
+namespace {
+
+void save(const QDir& dir, const QString& name, const QByteArray& bytes, qsizetype expectedSize = -1)
+{
+    if (expectedSize >= 0 && bytes.size() != expectedSize)
+        throw assets::Failure(QStringLiteral("%1: %2 bytes, expected %3").arg(name).arg(bytes.size()).arg(expectedSize).toStdString());
+    const QString path = dir.filePath(name);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        throw assets::Failure("cannot create the folder of " + path.toStdString());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
+        throw assets::Failure("cannot write " + path.toStdString() + ": " + f.errorString().toStdString());
+    std::printf("%-52s %7lld bytes\n", qPrintable(name), static_cast<long long>(bytes.size()));
+}
+
+int transparentCount(const QImage& mono)
+{
+    int n = 0;
+    for (int y = 0; y < mono.height(); ++y)
+        for (int x = 0; x < mono.width(); ++x)
+            n += mono.pixelIndex(x, y);
+    return n;
+}
+
+void saveIcon(const QDir& dir, const QString& name, assets::Drawing draw, int transparent)
+{
+    const QImage drawing = assets::renderDrawing(draw, 32);
+    const assets::IconImage icon = assets::toIconImage(drawing, transparent < 0 ? -1 : 1024 - transparent, 256);
+    save(dir, name, assets::icoFile(icon.image, icon.transparent), 2238);
+    std::printf("  %d of 1024 transparent (%d at half cover), %d colours\n", transparentCount(icon.transparent),
+        transparentCount(assets::toIconImage(drawing, -1, 256).transparent), assets::usedColours(icon.image));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s ASSETS-DIR\n", argv[0]);
+        return 2;
+    }
+    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    try {
+        saveIcon(dir, QStringLiteral("Varlane.ico"), assets::drawPerchedHawk, -1);
+        saveIcon(dir, QStringLiteral("frmAbout.ico"), assets::drawFlyingHawk, 790);
+        saveIcon(dir, QStringLiteral("frmExample.ico"), assets::drawHawkSilhouette, 783);
+        for (int size : { 32, 48, 64, 128, 256 }) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            if (!assets::renderDrawing(assets::drawPerchedHawk, size).save(&buffer, "PNG"))
+                throw assets::Failure("cannot encode the PNG icon");
+            save(dir, QStringLiteral("hicolor/%1x%1/apps/org.jessamar.Jessamar.png").arg(size), png);
+        }
+
+        const assets::IconImage hand = assets::handCursor();
+        save(dir, QStringLiteral("hand.cur"), assets::curFile(hand.image, hand.transparent, assets::handHotSpot), 766);
+        std::printf("  %d of 1024 transparent\n", transparentCount(hand.transparent));
+
+        const QImage about = assets::aboutPicture();
+        save(dir, QStringLiteral("about.bmp"), assets::bmp8File(about, 3780), 160798);
+        std::printf("  %d colours\n", assets::usedColours(about));
+
+        save(dir, QStringLiteral("preview.jpg"), assets::jpegFile(assets::previewPicture(), 95, 96));
+    } catch (const assets::Failure& e) {
+        std::fprintf(stderr, "jessamar-assets: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
