@@ -17,6 +17,11 @@ using namespace docreader;
 
 namespace {
 
+// The page's promises, in the units of the files: points, and hundredths of a point.
+constexpr double kBound = 0.08; // how far a chord may depart from its curve
+constexpr int kGrid = 12;
+constexpr int kLeftEdge = 225;
+constexpr int kBottomEdge = 225;
 constexpr double kTolerance = 1e-9;
 
 struct Page {
@@ -156,7 +161,7 @@ void TestDocumentGeometry::chordsKeepToTheirElements()
     for (std::size_t i = 0; i < p.segments.size(); ++i) {
         worst = std::max(worst, p.deviation[i]);
         const Segment &s = p.segments[i];
-        QVERIFY2(p.deviation[i] <= kChordBound + kTolerance,
+        QVERIFY2(p.deviation[i] <= kBound + kTolerance,
                  qPrintable(QString("segment %1 %2 - %3 %4 is %5 pt off %6")
                                 .arg(s.a.x).arg(s.a.y).arg(s.b.x).arg(s.b.y).arg(p.deviation[i])
                                 .arg(p.curves[p.owner[i]].element().name)));
@@ -181,7 +186,7 @@ void TestDocumentGeometry::everyElementIsDrawn()
                 double nearest = 1e9;
                 for (const Segment &s : p.segments)
                     nearest = std::min(nearest, segmentDistance(q, s));
-                QVERIFY2(nearest <= kChordBound + kTolerance,
+                QVERIFY2(nearest <= kBound + kTolerance,
                          qPrintable(QString("%1: %2 %3 is %4 pt from the line work")
                                         .arg(curve.element().name).arg(q.x).arg(q.y).arg(nearest)));
             }
@@ -217,7 +222,7 @@ void TestDocumentGeometry::outlinesCloseAndMarksMeet()
         ++marks[{g.x, g.y}];
     QCOMPARE(marks.size(), std::size_t(4));
     for (const auto &[v, d] : degree) {
-        if (v.second == kPrintBottom)
+        if (v.second == kBottomEdge)
             QVERIFY2(d == 1, qPrintable(QString("%1 %2").arg(v.first).arg(v.second)));
         else
             QVERIFY2(d % 2 == (marks.count(v) ? 1 : 0), qPrintable(QString("degree %3 at %1 %2").arg(v.first).arg(v.second).arg(d)));
@@ -236,7 +241,7 @@ void TestDocumentGeometry::extentAndCircle()
     QFETCH(double, width);
     QFETCH(double, top);
     QFETCH(double, lowest);
-    const double step = kGridStep / 100.0;
+    const double step = kGrid / 100.0;
     int minX = 1 << 30, maxX = 0, minY = 1 << 30, maxY = 0;
     for (const Vertex &v : p.content.vertices()) {
         minX = std::min(minX, v.x);
@@ -244,16 +249,16 @@ void TestDocumentGeometry::extentAndCircle()
         minY = std::min(minY, v.y);
         maxY = std::max(maxY, v.y);
     }
-    QCOMPARE(minX, kPrintLeft);
+    QCOMPARE(minX, kLeftEdge);
     QVERIFY2(std::abs(maxX / 100.0 - page(size, width)) <= step, qPrintable(QString::number(maxX)));
     QVERIFY2(std::abs(maxY / 100.0 - page(size, top)) <= step, qPrintable(QString::number(maxY)));
     QVERIFY2(std::abs(minY / 100.0 - page(size, lowest)) <= step, qPrintable(QString::number(minY)));
     if (size == 225) {
         // The figures a user can check with a ruler on the printed page.
         if (Species(species) == Species::RedTailedHawk)
-            QVERIFY(std::abs(maxX - 60678) <= kGridStep);
+            QVERIFY(std::abs(maxX - 60678) <= kGrid);
         else
-            QVERIFY(std::abs(maxX - 58593) <= kGridStep && std::abs(maxY - 59726) <= kGridStep);
+            QVERIFY(std::abs(maxX - 58593) <= kGrid && std::abs(maxY - 59726) <= kGrid);
     }
 
     // The small circle: radius 4.80·k, centre 19.20·k above the cross line.
@@ -275,7 +280,7 @@ void TestDocumentGeometry::extentAndCircle()
     QVERIFY2(std::abs(cy - crossY / 100.0 - 19.20 * k) <= step, qPrintable(QString::number(cy)));
     for (const Vertex &v : circle) {
         const double r = std::hypot(v.x / 100.0 - cx, v.y / 100.0 - cy);
-        QVERIFY2(std::abs(r - 4.80 * k) <= kChordBound + step / 2, qPrintable(QString::number(r)));
+        QVERIFY2(std::abs(r - 4.80 * k) <= kBound + step / 2, qPrintable(QString::number(r)));
     }
 }
 
@@ -287,7 +292,7 @@ void TestDocumentGeometry::bottomEdge()
     for (const auto &run : p.content.runs)
         for (const Polyline &path : run)
             for (const Vertex &v : {path.front(), path.back()})
-                if (v.y == kPrintBottom)
+                if (v.y == kBottomEdge)
                     cuts.push_back(v);
     if (Species(species) == Species::RedTailedHawk) {
         QVERIFY(cuts.empty());
@@ -328,7 +333,7 @@ void TestDocumentGeometry::twoInchIsOneInchDoubled()
         oneDoubled.push_back({doubled(s.a), doubled(s.b)});
     // Each page keeps within 0.08 of its curves, so doubled the two stay within
     // 2 · 0.08 + 0.08 of each other.
-    const double bound = 3 * kChordBound + kTolerance;
+    const double bound = 3 * kBound + kTolerance;
     auto farthest = [](const std::vector<Segment> &from, const std::vector<Segment> &to) {
         double worst = 0;
         for (const Segment &s : from)
