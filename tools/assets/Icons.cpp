@@ -197,9 +197,12 @@ void drawFlyingHawk(QPainter& p)
     p.setPen(outlinePen(dark, 0.6));
     p.setBrush(brown);
     p.drawEllipse(QRectF(14.2, 3.8, 3.6, 4.0));
+    // The beak points ahead, a dark hook on a yellow cere.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(236, 190, 60));
-    p.drawEllipse(QRectF(15.4, 2.8, 1.2, 1.6));
+    p.drawEllipse(QRectF(15.2, 3.4, 1.6, 1.2));
+    p.setBrush(QColor(40, 36, 40));
+    p.drawPolygon(QPolygonF({ { 15.4, 3.8 }, { 16.6, 3.8 }, { 16.0, 2.4 } }));
 }
 
 // The black silhouette of a hawk perched on a grey branch, low on the left.

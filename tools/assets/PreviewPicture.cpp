@@ -217,7 +217,7 @@ QPixmap birdPhoto(QSize size)
     for (int y = 0; y < image.height(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            const int n = random.bounded(17) - 8;
+            const int n = random.bounded(25) - 12;
             line[x] = qRgb(qBound(0, qRed(line[x]) + n, 255), qBound(0, qGreen(line[x]) + n, 255), qBound(0, qBlue(line[x]) + n, 255));
         }
     }
@@ -321,6 +321,10 @@ QWidget* diary()
     auto* tabs = new QTabWidget;
     auto* notes = new QTextEdit;
     notes->setHtml(QStringLiteral(
+        "<p><b>10 March.</b> 1,110 g. Manned her in town for an hour, calm on the fist among the "
+        "traffic. Day-old chicks, 60 g, no casting.</p>"
+        "<p><b>11 March.</b> 1,102 g at 08:20. Creance to 80 yards, came straight in every time; "
+        "next time free. Quail, 75 g.</p>"
         "<p><b>12 March.</b> 1,098 g at 08:15. Flew her at Long Meadow in a light south-westerly; "
         "three slips at rabbit, the second taken under the hawthorn hedge. Came back to the fist "
         "at once. Fed up on the rabbit's foreleg, 85 g.</p>"
@@ -330,7 +334,7 @@ QWidget* diary()
         "<p><b>14 March.</b> 1,105 g, a little high after yesterday's quail. Plan to fly at "
         "15:30 on the hedgerows if the wind drops. Check the new leash and swivel; "
         "the left jess is wearing at the eyelet and wants replacing before the weekend.</p>"
-        "<p><b>15 March.</b> </p>"));
+        "<p><b>15 March.</b> 1,088 g. Wind dropped at three. </p>"));
     tabs->addTab(notes, QStringLiteral("Diary Notes"));
     tabs->addTab(new QTextEdit, QStringLiteral("Hunting Log"));
     return tabs;

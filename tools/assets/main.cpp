@@ -79,7 +79,7 @@ int main(int argc, char** argv)
         save(dir, QStringLiteral("about.bmp"), assets::bmp8File(about, 3780), 160798);
         std::printf("  %d colours\n", assets::usedColours(about));
 
-        save(dir, QStringLiteral("preview.jpg"), assets::jpegFile(assets::previewPicture(), 95, 96));
+        save(dir, QStringLiteral("preview.jpg"), assets::jpegFile(assets::previewPicture(), 96, 96));
     } catch (const assets::Failure& e) {
         std::fprintf(stderr, "jessamar-assets: %s\n", e.what());
         return 1;
