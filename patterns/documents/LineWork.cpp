@@ -12,8 +12,13 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 // Points that lie on an edge up to floating-point noise count as inside.
 constexpr double kEdgeSlack = 1e-7;
-// Spacing of the samples that measure a chord against its curve, in points.
+// Spacing of the samples that measure a chord against its curve while searching, in
+// points. Between samples the distance can rise by at most h²/(8·r), 0.0003 pt on the
+// smallest circle, so the search keeps that much below the bound; the chords it keeps
+// are measured again finely.
 constexpr double kSampleStep = 0.1;
+constexpr double kFineStep = 0.005;
+constexpr double kSearchBound = kChordBound - 0.0003;
 
 PagePoint toPage(GridPoint g) { return {g.x / 100.0, g.y / 100.0}; }
 
@@ -48,11 +53,12 @@ bool insidePage(PagePoint p)
 
 // Largest distance between the chord a-b and the curve over [ta, tb], both ways: curve
 // samples to the chord and chord samples to the curve. Stops early once above limit.
-double chordDeviation(const PlacedCurve &curve, GridPoint a, GridPoint b, double ta, double tb, double limit)
+double chordDeviation(const PlacedCurve &curve, GridPoint a, GridPoint b, double ta, double tb, double limit,
+                      double step = kSampleStep)
 {
     const PagePoint pa = toPage(a), pb = toPage(b);
     const double len = std::hypot(pb.x - pa.x, pb.y - pa.y);
-    const int n = std::max(2, static_cast<int>(std::ceil(len / kSampleStep)));
+    const int n = std::max(2, static_cast<int>(std::ceil(len / step)));
     auto chordSample = [&](int i) {
         const double s = static_cast<double>(i) / n;
         return curve.distance({pa.x + s * (pb.x - pa.x), pa.y + s * (pb.y - pa.y)});
@@ -64,7 +70,7 @@ double chordDeviation(const PlacedCurve &curve, GridPoint a, GridPoint b, double
     for (int i = 0; i <= n && worst <= limit; ++i)
         worst = std::max(worst, chordSample(i));
     const double span = curve.length() * std::abs(tb - ta);
-    const int m = std::max(2, static_cast<int>(std::ceil(span / kSampleStep)));
+    const int m = std::max(2, static_cast<int>(std::ceil(span / step)));
     for (int j = 0; j <= m && worst <= limit; ++j)
         worst = std::max(worst, distanceToSegment(curve.at(ta + (tb - ta) * j / m), pa, pb));
     return worst;
@@ -105,27 +111,29 @@ Piece chordArc(const PlacedCurve &curve, double ta, double tb, GridPoint first, 
     // it if longer than 2·sqrt(0.32·r): the search for the far end starts just beyond.
     const double maxChord = 2 * std::sqrt(0.32 * curve.maxRadius()) + 0.25;
     const double step = 0.04 / unitLength;
-    // Table end points and cuts are fixed. Put on the grid, one may lie off the curve by
-    // more than the bound (never on a reachable page); the chord next to it may then
-    // depart as far plus a hundredth.
+    // Table end points and cuts are fixed; the chord next to one may depart as far as
+    // the point itself lies off. Put on the grid, one may lie off by more than the bound
+    // (never on a reachable page); that chord may then depart a hundredth further.
     auto slack = [&](GridPoint g, double t) {
         const PagePoint exact = curve.at(t), p = toPage(g);
         const double d = std::max(curve.distance(p), std::hypot(p.x - exact.x, p.y - exact.y));
-        return d > kChordBound ? d + 0.01 : 0.0;
+        return d > kChordBound ? d + 0.01 : d > kSearchBound ? d : 0.0;
     };
     const double slackFirst = slack(first, ta);
     const double slackLast = slack(last, tb);
     GridPoint current = first;
     double tc = ta;
+    auto keep = [&](GridPoint q, double t) {
+        piece.deviations.push_back(chordDeviation(curve, current, q, tc, t, 1e9, kFineStep));
+        piece.points.push_back(q);
+    };
 
     for (int guard = 0; guard < 100000; ++guard) {
         const double currentSlack = current == first ? slackFirst : 0.0;
         if (!(current == last && tc == ta)) {
-            const double limit = std::max({kChordBound, currentSlack, slackLast});
-            const double d = chordDeviation(curve, current, last, tc, tb, limit);
-            if (d <= limit) {
-                piece.points.push_back(last);
-                piece.deviations.push_back(d);
+            const double limit = std::max({kSearchBound, currentSlack, slackLast});
+            if (chordDeviation(curve, current, last, tc, tb, limit) <= limit) {
+                keep(last, tb);
                 return piece;
             }
         }
@@ -138,9 +146,9 @@ Piece chordArc(const PlacedCurve &curve, double ta, double tb, GridPoint first, 
             for (int dy = -kGridStep; dy <= kGridStep; dy += kGridStep) {
                 for (int dx = -kGridStep; dx <= kGridStep; dx += kGridStep) {
                     const GridPoint q{gx + dx, gy + dy};
-                    if (q == current || !insidePrintable(q) || curve.distance(toPage(q)) > kChordBound)
+                    if (q == current || !insidePrintable(q) || curve.distance(toPage(q)) > kSearchBound)
                         continue;
-                    const double limit = std::max(kChordBound, currentSlack);
+                    const double limit = std::max(kSearchBound, currentSlack);
                     const double d = chordDeviation(curve, current, q, tc, t, limit);
                     if (d > limit)
                         continue;
@@ -158,8 +166,7 @@ Piece chordArc(const PlacedCurve &curve, double ta, double tb, GridPoint first, 
         if (!found)
             throw std::runtime_error(std::string("no chord within the bound on ") + curve.element().name + " at "
                                      + std::to_string(current.x) + " " + std::to_string(current.y) + " t " + std::to_string(tc));
-        piece.points.push_back(best);
-        piece.deviations.push_back(bestDeviation);
+        keep(best, bestT);
         current = best;
         tc = bestT;
     }
@@ -169,7 +176,7 @@ Piece chordArc(const PlacedCurve &curve, double ta, double tb, GridPoint first, 
 Piece chordPiece(const PlacedCurve &curve, double ta, double tb, GridPoint first, GridPoint last)
 {
     if (curve.kind() == ElementKind::Line) {
-        Piece piece{{first, last}, {chordDeviation(curve, first, last, ta, tb, 1e9)}};
+        Piece piece{{first, last}, {chordDeviation(curve, first, last, ta, tb, 1e9, kFineStep)}};
         return piece;
     }
     return chordArc(curve, ta, tb, first, last);
