@@ -1,0 +1,108 @@
+// Preloaded into the program and into the baseline alike (LD_PRELOAD), so that both are
+// measured the same way and neither carries any benchmark code of its own.
+//
+// Appends to $JESSAMAR_BENCH_REPORT, in nanoseconds on CLOCK_MONOTONIC:
+//   app NS     from JESSAMAR_BENCH_T0 (set by the launcher just before exec) to the
+//              application object's construction
+//   paint NS   ... to the first Paint event of a top-level window
+//   frame NS   ... to the end of the event that delivered that paint (the whole first frame)
+//   key NS     time to deliver one key press to a list, handlers included
+//   keyat NS   the clock when that key press arrived
+// F12 quits the program, since neither has a way of its own to end cleanly from outside;
+// with JESSAMAR_BENCH_QUIT_AFTER_FRAME set it quits after the first frame (for profilers).
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+long long now()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+long long g_t0 = 0;
+
+void report(const char* key, long long value)
+{
+    const char* path = std::getenv("JESSAMAR_BENCH_REPORT");
+    if (!path)
+        return;
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "%s %lld\n", key, value);
+    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        (void)!::write(fd, line, std::size_t(n));
+        ::close(fd);
+    }
+}
+
+class Probe final : public QObject {
+public:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Paint:
+            if (!m_painted && receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()) {
+                m_painted = true;
+                report("paint", now() - g_t0);
+                // Runs once the event that is painting the first frame has been handled.
+                QTimer::singleShot(0, [] {
+                    report("frame", now() - g_t0);
+                    if (std::getenv("JESSAMAR_BENCH_QUIT_AFTER_FRAME"))
+                        QCoreApplication::quit();
+                });
+            }
+            break;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F12) {
+                QCoreApplication::quit();
+                return true;
+            }
+            if (!m_inKey && qobject_cast<QComboBox*>(receiver)) {
+                // Deliver it here, to time the list's own handling and every handler it runs.
+                m_inKey = true;
+                const long long start = now();
+                QCoreApplication::sendEvent(receiver, event);
+                const long long end = now();
+                m_inKey = false;
+                report("keyat", start);
+                report("key", end - start);
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool m_painted = false;
+    bool m_inKey = false;
+};
+
+void installProbe()
+{
+    if (const char* t0 = std::getenv("JESSAMAR_BENCH_T0"))
+        g_t0 = std::atoll(t0);
+    report("app", now() - g_t0);
+    // What the program starts (the desktop's opener and the viewer) must run without the probe.
+    ::unsetenv("LD_PRELOAD");
+    qApp->installEventFilter(new Probe);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installProbe)
