@@ -108,6 +108,13 @@ Varlane::Varlane()
     Command2 = control<QPushButton>(built, "Command2");
     Command1 = control<QPushButton>(built, "Command1");
     Text1 = control<QPlainTextEdit>(built, "Text1");
+    // What a screen reader says for each list (the buttons speak their captions). On Linux
+    // a list's accessible name becomes its chosen size once there is one, so the
+    // description says the purpose as well.
+    for (auto [list, bird] : {std::pair{Combo1, "Goshawk"}, std::pair{Combo2, "Red-Tailed Hawk"}}) {
+        list->setAccessibleName(QStringLiteral("%1 hood size").arg(QLatin1String(bird)));
+        list->setAccessibleDescription(QStringLiteral("Choose a %1 hood size").arg(QLatin1String(bird)));
+    }
 
     std::vector<platform::TabStop> tabStops;
     for (std::size_t i = 0; i < std::size(kControls); ++i)

@@ -27,6 +27,15 @@ constexpr std::array<PatternObject::Row, 12> kPatternObjects{{
     {"OLE12", Species::RedTailedHawk, 250, "Red-Tailed_Hood_2.5-Inch.pdf", 7800, 8040, 22},
 }};
 
+// What a screen reader says when the tab order passes through the object, which is never
+// seen: "Goshawk 1.75-inch pattern".
+QString accessibleNameOf(const PatternObject::Row& row)
+{
+    const QString size = QString::number(row.sizeHundredths / 100.0); // shortest, always a period
+    const char* species = row.species == Species::Goshawk ? "Goshawk" : "Red-Tailed Hawk";
+    return QStringLiteral("%1 %2-inch pattern").arg(QLatin1String(species), size);
+}
+
 } // namespace
 
 std::span<const PatternObject::Row> patternObjectTable()
@@ -41,6 +50,7 @@ PatternObject::PatternObject(const Row& row, QWidget* parent)
 {
     setObjectName(QString::fromLatin1(row.name));
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(accessibleNameOf(row));
     platform::placeInTwips(this, row.left, row.top, widthTwips, heightTwips);
 }
 

@@ -1,0 +1,173 @@
+// What a screen reader hears as the keyboard moves through each window: every control that
+// takes the focus, the off-screen pattern objects included, says what it is for.
+#include "app/Varlane.h"
+#include "platform/Fonts.h"
+#include "platform/Program.h"
+#include "support/RecordingDesktop.h"
+#include "windows/frmAbout.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QString accessibleText(QWidget* widget, QAccessible::Text which)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(which) : QString();
+}
+
+// Tabs from the focused widget until the focus comes back to it; returns every widget the
+// focus stopped at, in order, starting with the first.
+QWidgetList tabRound(QWidget* window)
+{
+    QWidgetList stops{QApplication::focusWidget()};
+    for (int i = 0; i < 64; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus == stops.first() || !window->isAncestorOf(focus))
+            break;
+        stops << focus;
+    }
+    return stops;
+}
+
+} // namespace
+
+class TestAccessibleNames : public QObject {
+    Q_OBJECT
+
+    RecordingDesktop desktop;
+    QPointer<jessamar::Varlane> window;
+
+    QWidget* child(const QString& name) const
+    {
+        auto* found = window->findChild<QWidget*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        jessamar::platform::installFontSubstitutes();
+        jessamar::platform::setDesktopForTesting(&desktop);
+    }
+
+    void init()
+    {
+        jessamar::platform::restartProgramForTesting();
+        window = new jessamar::Varlane;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    void cleanup() { delete window; }
+
+    void focusStopsSayWhatTheyAreFor_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("role");
+
+        QTest::newRow("Goshawk list") << "Combo1" << "Goshawk hood size" << int(QAccessible::ComboBox);
+        QTest::newRow("Red-Tailed Hawk list") << "Combo2" << "Red-Tailed Hawk hood size" << int(QAccessible::ComboBox);
+        QTest::newRow("hint button") << "Command2" << "Don't see the size you want?" << int(QAccessible::Button);
+        QTest::newRow("Close") << "Command1" << "Close" << int(QAccessible::Button);
+        const struct {
+            const char* bird;
+            const char* prefix;
+            int firstObject;
+        } birds[] = {{"Goshawk", "Gos", 1}, {"Red-Tailed Hawk", "Red-Tailed", 7}};
+        for (const auto& bird : birds) {
+            const char* sizes[] = {"1", "1.5", "1.75", "2", "2.25", "2.5"};
+            for (int i = 0; i < 6; ++i) {
+                const QString name = QStringLiteral("%1 %2-inch pattern").arg(bird.bird, sizes[i]);
+                QTest::addRow("%s", qPrintable(name)) << QStringLiteral("OLE%1").arg(bird.firstObject + i) << name
+                                                       << int(QAccessible::Client);
+            }
+        }
+    }
+
+    void focusStopsSayWhatTheyAreFor()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QFETCH(int, role);
+
+        QWidget* widget = child(control);
+        widget->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), widget);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        QCOMPARE(int(accessible->role()), role);
+        QVERIFY(accessible->state().focused);
+    }
+
+    // Every stop of the tab order, whatever a later change adds to it, has a name; and the
+    // walk passes through all twelve pattern objects.
+    void noFocusStopIsSilent()
+    {
+        child("Combo1")->setFocus();
+        const QWidgetList stops = tabRound(window);
+        QCOMPARE(stops.size(), 16);
+        for (QWidget* stop : stops)
+            QVERIFY2(!accessibleText(stop, QAccessible::Name).isEmpty(), qPrintable(stop->objectName()));
+    }
+
+    // On Linux a list's name turns into the size it shows once a size is picked, as for any
+    // drop-down list; the purpose must still be heard, through the description.
+    void aPickedListStillSaysItsBird_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("bird");
+        QTest::newRow("Goshawk") << "Combo1" << "Goshawk";
+        QTest::newRow("Red-Tailed Hawk") << "Combo2" << "Red-Tailed Hawk";
+    }
+
+    void aPickedListStillSaysItsBird()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, bird);
+        auto* combo = qobject_cast<QComboBox*>(child(list));
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentText(), QStringLiteral("1-Inch"));
+        const QString heard = accessibleText(combo, QAccessible::Name) + QLatin1Char(' ')
+                              + accessibleText(combo, QAccessible::Description);
+        QVERIFY2(heard.contains(bird + QStringLiteral(" hood size")), qPrintable(heard));
+        QCOMPARE(accessibleText(combo, QAccessible::Value), QStringLiteral("1-Inch"));
+    }
+
+    // The hint button is heard by the caption it shows, which changes with the fold.
+    void hintButtonIsHeardByItsCurrentCaption()
+    {
+        auto* button = qobject_cast<QPushButton*>(child("Command2"));
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(accessibleText(button, QAccessible::Name), QStringLiteral("OK"));
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(accessibleText(button, QAccessible::Name), QStringLiteral("Don't see the size you want?"));
+    }
+
+    void aboutWindowFocusStopsHaveNames()
+    {
+        QPointer<QWidget> about = new jessamar::windows::frmAbout;
+        about->show();
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        const QWidgetList stops = tabRound(about);
+        QVERIFY(!stops.isEmpty());
+        for (QWidget* stop : stops)
+            QVERIFY2(!accessibleText(stop, QAccessible::Name).isEmpty(), qPrintable(stop->objectName()));
+        QCOMPARE(accessibleText(stops.first(), QAccessible::Name), QStringLiteral("OK"));
+        delete about;
+    }
+};
+
+QTEST_MAIN(TestAccessibleNames)
+#include "tst_accessible_names.moc"
