@@ -2,6 +2,7 @@
 
 #include "app/Varlane.h"
 #include "platform/Fonts.h"
+#include "platform/Pictures.h"
 #include "platform/Program.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ int runProgram(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("jessamar"));
     QApplication::setDesktopFileName(QStringLiteral("org.jessamar.Jessamar"));
+    QApplication::setWindowIcon(pictures::mainIcon());
     g_started = true;
     g_startupReason.clear();
     platform::installFontSubstitutes();

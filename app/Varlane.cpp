@@ -3,6 +3,7 @@
 #include "platform/ErrorMode.h"
 #include "platform/Fonts.h"
 #include "platform/Layout.h"
+#include "platform/Pictures.h"
 #include "platform/Program.h"
 #include "windows/Author.h"
 #include "windows/frmAbout.h"
@@ -82,6 +83,7 @@ Varlane::Varlane()
 {
     setObjectName(QStringLiteral("Varlane"));
     setWindowTitle(QString::fromUtf8(title));
+    setWindowIcon(pictures::mainIcon());
     // Fixed single border with a close box: no minimise or maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);

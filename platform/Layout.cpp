@@ -1,5 +1,6 @@
 #include "platform/Layout.h"
 
+#include "platform/Pictures.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
@@ -28,8 +29,14 @@ QWidget* createControl(const ControlRow& row, QWidget* parent)
     switch (row.kind) {
     case ControlKind::Frame:
         return new QGroupBox(caption, parent);
-    case ControlKind::Label:
-        return new QLabel(labelText(row.caption ? row.caption : ""), parent);
+    case ControlKind::Label: {
+        auto* label = new QLabel(labelText(row.caption ? row.caption : ""), parent);
+        label->setTextFormat(Qt::PlainText); // an address or a notice is never markup
+        // Only the letters are drawn, over whatever the window paints behind them.
+        if (row.flags & Transparent)
+            label->setAutoFillBackground(false);
+        return label;
+    }
     case ControlKind::DropDownList: {
         auto* list = new QComboBox(parent);
         list->setEditable(false);
@@ -100,6 +107,8 @@ std::vector<QWidget*> buildControls(QWidget* client, std::span<const ControlRow>
             control->setEnabled(false);
         if (row.flags & NoFocus)
             control->setFocusPolicy(Qt::NoFocus);
+        if (row.flags & HandCursor)
+            control->setCursor(pictures::handCursor());
         control->raise(); // later rows lie above earlier ones, as in the table
         built.push_back(control);
     }

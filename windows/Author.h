@@ -2,8 +2,9 @@
 
 namespace jessamar {
 
-// The author's notice: the main window's frame tooltip and the About window's notice.
-inline constexpr const char* authorNotice = "Copyright \u00a9 2002 Talon Creek. Free for every falconer's use.";
+// The author's notice: the main window's frame tooltip and the About window's notice. It
+// must fit the About window's fixed notice label (201 pixels) on one line.
+inline constexpr const char* authorNotice = "Copyright \u00a9 2002 Talon Creek Software";
 
 // The author's web page, chosen when the program is built (JESSAMAR_AUTHOR_ADDRESS).
 const char* authorAddress();

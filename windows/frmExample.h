@@ -4,13 +4,26 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace jessamar::windows {
 
-// The preview of the author's next program.
+// The preview of the author's next program: a large picture; any click closes it.
 class frmExample final : public QWidget {
     Q_OBJECT
 public:
     frmExample();
+
+    static constexpr const char* title = "Project Under Development...";
+    static constexpr const char* pictureToolTip = "This is an Eyaslog program that I am currently working on...";
+
+private:
+    void Form_Click();
+    void Form_MouseMove();
+    void Image1_Click();
+    void Image1_MouseMove();
+
+    QLabel* Image1 = nullptr;
 };
 
 // The one preview window; the "Current Project..." menu command shows it.

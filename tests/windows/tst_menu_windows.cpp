@@ -1,0 +1,91 @@
+#include "app/Varlane.h"
+#include "platform/Fonts.h"
+#include "platform/Program.h"
+#include "support/RecordingDesktop.h"
+#include "windows/frmAbout.h"
+#include "windows/frmExample.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+
+// The main window's two menu commands, each chosen twice: one window of each kind, in
+// front, and the main window stays usable.
+class TestMenuWindows : public QObject {
+    Q_OBJECT
+
+    RecordingDesktop desktop;
+    QPointer<jessamar::Varlane> window;
+
+    void choose(const QString& caption)
+    {
+        QMenuBar* bar = window->menuBar();
+        for (QAction* action : bar->actions()) {
+            if (action->text() == caption) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+                return;
+            }
+        }
+        QFAIL(qPrintable("no menu command " + caption));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        jessamar::platform::installFontSubstitutes();
+        jessamar::platform::setDesktopForTesting(&desktop);
+    }
+
+    void init()
+    {
+        window = new jessamar::Varlane;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    void cleanup()
+    {
+        for (QWidget* open : jessamar::platform::openWindows())
+            delete open;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void commandShowsOneWindow_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("windowName");
+        QTest::newRow("?") << "?" << "frmAbout";
+        QTest::newRow("Current Project...") << "Current Project..." << "frmExample";
+    }
+
+    void commandShowsOneWindow()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, windowName);
+        auto named = [&] {
+            QList<QWidget*> found;
+            for (QWidget* open : jessamar::platform::openWindows()) {
+                if (open->objectName() == windowName)
+                    found << open;
+            }
+            return found;
+        };
+        QVERIFY(named().isEmpty());
+        choose(caption);
+        QTRY_COMPARE(named().size(), 1);
+        QPointer<QWidget> first = named().first();
+        QTRY_COMPARE(QApplication::activeWindow(), first.data());
+        QVERIFY(!first->parentWidget());
+
+        window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window.data());
+        choose(caption);
+        QTRY_COMPARE(QApplication::activeWindow(), first.data());
+        QCOMPARE(named(), QList<QWidget*>{first.data()});
+        QCOMPARE(jessamar::platform::openWindows().size(), 2);
+        QVERIFY(window->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestMenuWindows)
+#include "tst_menu_windows.moc"

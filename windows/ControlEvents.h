@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace jessamar::windows {
+
+// The Click event of a label, a picture or a window's client area: the left button
+// pressed and released over the same widget. A double click counts once. The widget
+// keeps the events, so a click on a child never reaches its parent as well.
+void onClick(QWidget* widget, std::function<void()> handler);
+
+// The MouseMove event: every movement of the pointer over the widget, with or without a
+// button held (mouse tracking is turned on).
+void onMouseMove(QWidget* widget, std::function<void()> handler);
+
+} // namespace jessamar::windows
