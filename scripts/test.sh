@@ -1,11 +1,29 @@
 #!/usr/bin/env bash
-# Builds Jessamar and runs every test with CTest. Installs missing Debian packages first.
+# Builds Jessamar and runs every test with CTest, twice: in an ordinary build, then in a
+# build with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, which must be
+# clean. Installs missing Debian packages first.
+# The build folders default to build and build-asan; JESSAMAR_BUILD_DIR and
+# JESSAMAR_ASAN_BUILD_DIR put them elsewhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+build=${JESSAMAR_BUILD_DIR:-build}
+asan_build=${JESSAMAR_ASAN_BUILD_DIR:-build-asan}
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$jobs"
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 || status=1
+
+# Set for the build too: the document generator runs under the sanitizers while building.
+# Leaks are errors; the suppressions name the few libraries' own allocations and why.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:check_initialization_order=1:strict_init_order=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cmake -S . -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJESSAMAR_SANITIZE=address,undefined >/dev/null
+cmake --build "$asan_build" -j "$jobs"
+ctest --test-dir "$asan_build" --output-on-failure -j "$jobs" --timeout 900 || status=1
+exit "$status"
