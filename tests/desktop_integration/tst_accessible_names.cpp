@@ -24,6 +24,8 @@ QString accessibleText(QWidget* widget, QAccessible::Text which)
 // focus stopped at, in order, starting with the first.
 QWidgetList tabRound(QWidget* window)
 {
+    if (!QApplication::focusWidget())
+        return {};
     QWidgetList stops{QApplication::focusWidget()};
     for (int i = 0; i < 64; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -161,7 +163,7 @@ private slots:
         about->show();
         QVERIFY(QTest::qWaitForWindowActive(about));
         const QWidgetList stops = tabRound(about);
-        QVERIFY(!stops.isEmpty());
+        QVERIFY2(!stops.isEmpty(), "nothing in the About window has the focus");
         for (QWidget* stop : stops)
             QVERIFY2(!accessibleText(stop, QAccessible::Name).isEmpty(), qPrintable(stop->objectName()));
         QCOMPARE(accessibleText(stops.first(), QAccessible::Name), QStringLiteral("OK"));
