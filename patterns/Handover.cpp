@@ -43,20 +43,30 @@ void ensurePrivateDirectory(const QByteArray& path)
         fail("cannot make the handover folder private", errno);
 }
 
+HandoverWrite g_write = ::write;
+
 void writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t written = g_write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR)
                 continue;
             fail("cannot write the handover file", errno);
         }
+        // Not an error by itself, but nothing more would ever go in: stop rather than spin.
+        if (written == 0)
+            fail("cannot write the handover file", ENOSPC);
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }
 
 } // namespace
+
+void setHandoverWriteForTesting(HandoverWrite write)
+{
+    g_write = write ? write : ::write;
+}
 
 QString handoverDirectory()
 {

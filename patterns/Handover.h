@@ -2,8 +2,10 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <stdexcept>
 #include <string_view>
+#include <sys/types.h>
 
 namespace jessamar::patterns {
 
@@ -23,5 +25,10 @@ QString handoverDirectory();
 // and each name holds one file that the next handover of it replaces. The file outlives
 // the program, since the viewer may read it later. Throws HandoverError on any failure.
 QString writeHandoverFile(const QString& fileName, std::string_view bytes);
+
+// For tests only: replaces the write(2) call that writes the handover file's bytes, so
+// that a test can make the disk fill up part way. nullptr restores write(2).
+using HandoverWrite = ssize_t (*)(int fd, const void* data, std::size_t size);
+void setHandoverWriteForTesting(HandoverWrite write);
 
 } // namespace jessamar::patterns

@@ -1,0 +1,279 @@
+#include "app/Varlane.h"
+#include "patterns/Handover.h"
+#include "patterns/documents/Documents.h"
+#include "platform/Fonts.h"
+#include "platform/Program.h"
+#include "support/RecordingDesktop.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Faults met by a real pick in the main window: the pick stays silent, the user's files
+// stay as they were, a partly written file never reaches the viewer, and once the fault is
+// gone the next pick of the same size works. Faults that the handover can simply replace
+// (a link or an old file at the name) must not even make the pick fail.
+
+using jessamar::documents::Species;
+using jessamar::patterns::setHandoverWriteForTesting;
+
+namespace {
+
+int mode(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray document(int sizeHundredths)
+{
+    const auto bytes = jessamar::documents::patternDocument(Species::Goshawk, sizeHundredths);
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+// Stand-ins for write(2), each a disk that misbehaves in its own way; g_writes counts
+// their calls in one test row.
+int g_writes = 0;
+ssize_t fillsUpHalfWay(int fd, const void* data, std::size_t size)
+{
+    if (g_writes++ == 0)
+        return ::write(fd, data, size / 2);
+    errno = ENOSPC;
+    return -1;
+}
+ssize_t makesNoProgress(int, const void*, std::size_t)
+{
+    return 0;
+}
+ssize_t interruptedOnce(int fd, const void* data, std::size_t size)
+{
+    if (g_writes++ == 0) {
+        errno = EINTR;
+        return -1;
+    }
+    return ::write(fd, data, size);
+}
+
+bool mountTmpfs(const QString& path, unsigned long flags, const char* options)
+{
+    return ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", flags, options) == 0;
+}
+
+} // namespace
+
+class TestPickFaults : public QObject {
+    Q_OBJECT
+
+    RecordingDesktop desktop;
+    QPointer<jessamar::Varlane> window;
+    QTemporaryDir scratch;
+    QString mounted;
+
+    QString runtime() const { return scratch.path() + "/run"; }
+    QString folder() const { return runtime() + "/jessamar"; }
+    QString firstName() const { return folder() + "/Gos_Hood_1-Inch.pdf"; }
+    QString victim() const { return scratch.path() + "/home/notes.txt"; }
+    QComboBox* goshawk() const { return window->findChild<QComboBox*>("Combo1"); }
+
+    void press(Qt::Key key) { QTest::keyClick(goshawk(), key); }
+
+    bool mountRuntime(unsigned long flags, const char* options)
+    {
+        if (!mountTmpfs(runtime(), flags, options))
+            return false;
+        mounted = runtime();
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(scratch.isValid());
+        jessamar::platform::installFontSubstitutes();
+        jessamar::platform::setDesktopForTesting(&desktop);
+    }
+
+    void init()
+    {
+        QDir(runtime()).removeRecursively();
+        QVERIFY(QDir().mkpath(runtime()));
+        QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(QDir().mkpath(scratch.path() + "/home"));
+        writeFile(victim(), "the user's own notes");
+        QFile::setPermissions(victim(), QFile::ReadOwner | QFile::WriteOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime()));
+
+        g_writes = 0;
+        desktop.clear();
+        desktop.failing = false;
+        jessamar::platform::restartProgramForTesting();
+        window = new jessamar::Varlane;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        goshawk()->setFocus();
+    }
+
+    void cleanup()
+    {
+        setHandoverWriteForTesting(nullptr);
+        if (!mounted.isEmpty())
+            ::umount2(QFile::encodeName(mounted).constData(), MNT_DETACH);
+        mounted.clear();
+        QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        delete window;
+    }
+
+    void pickSurvivesTheFault_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("pickFails");
+        QTest::newRow("runtime directory missing") << "missing" << true;
+        QTest::newRow("runtime directory read-only") << "read-only" << true;
+        QTest::newRow("runtime directory full") << "full" << true;
+        QTest::newRow("disk fills up half way through the file") << "half-written" << true;
+        QTest::newRow("disk takes no more bytes") << "no-progress" << true;
+        QTest::newRow("write interrupted by a signal") << "interrupted" << false;
+        QTest::newRow("directory planted at the file's name") << "directory" << true;
+        QTest::newRow("link planted at the folder's name") << "folder-link" << true;
+        QTest::newRow("folder of another user") << "foreign-folder" << true;
+        QTest::newRow("folder open to others") << "open-folder" << false;
+        QTest::newRow("link planted at the file's name") << "link" << false;
+        QTest::newRow("earlier file, other bytes, other mode") << "old-file" << false;
+        QTest::newRow("earlier file of another user") << "foreign-file" << false;
+        QTest::newRow("part file of an interrupted earlier run") << "part-file" << false;
+    }
+
+    void pickSurvivesTheFault()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, pickFails);
+        const bool root = ::geteuid() == 0;
+        const QString userDir = scratch.path() + "/home";
+
+        // Plant the fault; `clear` takes it away again.
+        std::function<void()> clear = [] {};
+        if (fault == "missing") {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(scratch.path() + "/gone"));
+            clear = [&] { qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime())); };
+        } else if (fault == "read-only") {
+            if (root) {
+                if (!mountRuntime(MS_RDONLY, "mode=0700"))
+                    QSKIP("root ignores permissions and this machine lets no tmpfs be mounted");
+                clear = [&] { QCOMPARE(::mount(nullptr, QFile::encodeName(runtime()).constData(), nullptr, MS_REMOUNT, "mode=0700"), 0); };
+            } else {
+                QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::ExeOwner);
+                clear = [&] { QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); };
+            }
+        } else if (fault == "full") {
+            if (!mountRuntime(0, "size=16k,mode=0700"))
+                QSKIP("this machine lets no tmpfs be mounted; the half-written rows stand in for it");
+            QVERIFY(QDir().mkdir(folder()));
+            QFile filler(runtime() + "/filler");
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size()) {
+            }
+            filler.close();
+            clear = [&] { QVERIFY(QFile::remove(runtime() + "/filler")); };
+        } else if (fault == "half-written" || fault == "no-progress" || fault == "interrupted") {
+            setHandoverWriteForTesting(fault == "half-written" ? fillsUpHalfWay
+                                       : fault == "no-progress" ? makesNoProgress
+                                                                : interruptedOnce);
+            clear = [] { setHandoverWriteForTesting(nullptr); };
+        } else if (fault == "directory") {
+            QVERIFY(QDir().mkpath(firstName() + "/kept"));
+            writeFile(firstName() + "/kept/file", "kept");
+            clear = [&] { QVERIFY(QDir(firstName()).removeRecursively()); };
+        } else if (fault == "folder-link") {
+            QVERIFY(QFile::link(userDir, folder()));
+            clear = [&] { QVERIFY(QFile::remove(folder())); };
+        } else if (fault == "foreign-folder") {
+            if (!root)
+                QSKIP("only root can give a folder to another user");
+            QVERIFY(QDir().mkdir(folder()));
+            QCOMPARE(::chown(QFile::encodeName(folder()).constData(), 65534, 65534), 0);
+            clear = [&] { QVERIFY(QDir(folder()).removeRecursively()); };
+        } else if (fault == "open-folder") {
+            QVERIFY(QDir().mkdir(folder()));
+            QCOMPARE(::chmod(QFile::encodeName(folder()).constData(), 0777), 0);
+        } else if (fault == "link") {
+            QVERIFY(QDir().mkdir(folder()));
+            QVERIFY(QFile::link(victim(), firstName()));
+        } else if (fault == "old-file" || fault == "foreign-file") {
+            QVERIFY(QDir().mkdir(folder()));
+            writeFile(firstName(), "%PDF-1.2 of an older build");
+            QCOMPARE(::chmod(QFile::encodeName(firstName()).constData(), 0644), 0);
+            if (fault == "foreign-file") {
+                if (!root)
+                    QSKIP("only root can give a file to another user");
+                QCOMPARE(::chown(QFile::encodeName(firstName()).constData(), 65534, 65534), 0);
+            }
+        } else if (fault == "part-file") {
+            QVERIFY(QDir().mkdir(folder()));
+            writeFile(folder() + QStringLiteral("/.Gos_Hood_1-Inch.pdf.part-%1").arg(::getpid()), "%PDF-1.2 cut sh");
+        }
+        const QByteArray victimBefore = contents(victim());
+        const int victimMode = mode(victim());
+
+        press(Qt::Key_Down); // "1-Inch"
+
+        QCOMPARE(goshawk()->currentText(), QStringLiteral("1-Inch"));
+        QVERIFY(!jessamar::platform::programEnded());
+        QCOMPARE(jessamar::platform::openWindows(), QWidgetList{window.data()});
+        QCOMPARE(QApplication::activeWindow(), window.data());
+        QCOMPARE(contents(victim()), victimBefore);
+        QCOMPARE(mode(victim()), victimMode);
+        if (pickFails) {
+            QCOMPARE(desktop.documents.size(), std::size_t(0));
+        } else {
+            QCOMPARE(desktop.documents.size(), std::size_t(1));
+            QCOMPARE(desktop.documents[0].path, firstName());
+            QCOMPARE(desktop.documents[0].bytes, document(100));
+            QCOMPARE(mode(firstName()), 0600);
+            QCOMPARE(mode(folder()), 0700);
+        }
+        if (fault == "directory")
+            QCOMPARE(contents(firstName() + "/kept/file"), QByteArray("kept"));
+        if (fault == "folder-link" || fault == "link")
+            QCOMPARE(QDir(userDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"notes.txt"});
+        // Nothing half-made is left behind, whether or not the pick got through.
+        if (QFileInfo(folder()).isDir() && !QFileInfo(folder()).isSymLink()) {
+            for (const QString& name : QDir(folder()).entryList(QDir::Files | QDir::Hidden))
+                QVERIFY2(!name.contains(".part"), qPrintable(name));
+        }
+
+        clear();
+        desktop.clear();
+        press(Qt::Key_Down); // "1.75-Inch"
+        press(Qt::Key_Up);   // "1-Inch" again, where the fault was
+        QCOMPARE(desktop.documents.size(), std::size_t(2));
+        QCOMPARE(desktop.documents[0].bytes, document(175));
+        QCOMPARE(desktop.documents[1].path, firstName());
+        QCOMPARE(desktop.documents[1].bytes, document(100));
+        QCOMPARE(mode(firstName()), 0600);
+        QCOMPARE(contents(victim()), victimBefore);
+    }
+};
+
+QTEST_MAIN(TestPickFaults)
+#include "tst_pick_faults.moc"
