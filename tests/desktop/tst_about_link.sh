@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# End to end on a real X desktop: the menu opens the preview and the About window by real
+# clicks, each with its own kind of frame, and a click on the About window's address reaches
+# the desktop's registered browser with exactly that address.
+# Usage: tst_about_link.sh PROGRAM ADDRESS
+program=$1 address=$2
+source "$(dirname "$0")/xsession.sh"
+
+fake_application fake-browser 'x-scheme-handler/https;x-scheme-handler/http;'
+start_desktop
+start_program "$program"
+
+failures=0
+check() { if ! eval "$1"; then echo "FAIL: $2" >&2; failures=$((failures + 1)); fi; }
+find_window() { timeout 10 xdotool search --sync --limit 1 --name "$1"; }
+
+# The menu bar's commands, in client coordinates of the main window (Liberation Sans at
+# 8.25 pt): "Current Project..." spans about 8 to 92 pixels, "?" about 100 to 120.
+xdotool mousemove --window "$WINDOW" 40 9 click 1
+preview=$(find_window '^Project Under Development\.\.\.$')
+sleep 0.3
+state=$(xprop -id "$preview" _NET_WM_STATE)
+actions=$(xprop -id "$preview" _NET_WM_ALLOWED_ACTIONS)
+check '[[ "$state" != *SKIP_TASKBAR* ]]' "the preview window has a taskbar button: $state"
+check '[[ "$actions" == *MAXIMIZE* && "$actions" == *RESIZE* ]]' "the preview window can be resized and maximised: $actions"
+check '[ "$(xwininfo -id "$preview" | awk "/Width:/ {w=\$2} /Height:/ {h=\$2} END {print w \"x\" h}")" = 678x575 ]' "the preview's client area is 678 x 575"
+# A click on the picture closes it.
+xdotool mousemove --window "$preview" 300 300 click 1
+for i in $(seq 100); do xdotool search --name '^Project Under Development' >/dev/null 2>&1 || break; sleep 0.05; done
+check '! xdotool search --name "^Project Under Development" >/dev/null 2>&1' "a click on the picture closes the preview"
+
+xdotool mousemove --window "$WINDOW" 110 9 click 1
+about=$(find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$')
+sleep 0.3
+state=$(xprop -id "$about" _NET_WM_STATE)
+hints=$(xprop -id "$about" WM_NORMAL_HINTS)
+check '[[ "$state" == *_NET_WM_STATE_SKIP_TASKBAR* ]]' "the About window keeps off the taskbar: $state"
+check '[[ "$hints" == *"minimum size: 418 by 321"* && "$hints" == *"maximum size: 418 by 321"* ]]' "the About window is fixed at 418 x 321: $hints"
+
+# The address label: left 240, top 4320 twips, that is 16, 288 pixels.
+xdotool mousemove --window "$about" 30 294 click 1
+wait_for_count 1 || true
+sleep 0.5
+mapfile -t handed < <(ls "$HANDED")
+check '[ ${#handed[@]} -eq 1 ]' "one address handed over, got ${#handed[@]}: ${handed[*]}"
+check '[[ "${handed[0]:-}" == *-fake-browser.address ]]' "the browser received it, got '${handed[0]:-}'"
+check '[ "$(cat "$HANDED/${handed[0]:-none}" 2>/dev/null)" = "$address" ]' "the browser received exactly $address"
+check 'xdotool search --name "^About Goshawk" >/dev/null 2>&1' "the About window stays open after the click"
+
+xdotool key Escape
+for i in $(seq 100); do xdotool search --name '^About Goshawk' >/dev/null 2>&1 || break; sleep 0.05; done
+check '! xdotool search --name "^About Goshawk" >/dev/null 2>&1' "Esc closes the About window"
+check 'kill -0 $PROGRAM' "the program is still running"
+
+if [ "$failures" -ne 0 ]; then
+    cat "$SESSION/program.err" >&2
+    echo "$failures failed" >&2
+    exit 1
+fi
+echo "the address reached the browser exactly"
