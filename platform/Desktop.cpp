@@ -40,8 +40,10 @@ bool startOpener(const QString& path)
     auto* notifier = new QSocketNotifier(exited, QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, pid, exited] {
         ::waitpid(pid, nullptr, WNOHANG);
-        ::close(exited);
+        // Off before the descriptor closes, or the event loop polls a closed descriptor.
+        notifier->setEnabled(false);
         notifier->deleteLater();
+        ::close(exited);
     });
     return true;
 }

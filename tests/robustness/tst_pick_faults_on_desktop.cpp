@@ -1,0 +1,126 @@
+#include "app/Varlane.h"
+#include "patterns/documents/Documents.h"
+#include "platform/Fonts.h"
+#include "platform/Program.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTest>
+
+// On a real desktop with the real open call: when the desktop cannot open documents (no
+// opener on the PATH, no PDF application registered) a pick is silent and harmless, and
+// once the desktop can again the next pick reaches the viewer, byte for byte.
+
+namespace {
+
+QString handed()
+{
+    return qEnvironmentVariable("HANDED");
+}
+
+QStringList handedFiles()
+{
+    return QDir(handed()).entryList(QDir::Files, QDir::Name);
+}
+
+// Children of this process that have ended but were never reaped.
+QStringList zombieChildren()
+{
+    QStringList zombies;
+    QFile children(QStringLiteral("/proc/self/task/%1/children").arg(::gettid()));
+    if (!children.open(QIODevice::ReadOnly))
+        return zombies;
+    for (const QByteArray& pid : children.readAll().split(' ')) {
+        QFile stat("/proc/" + QString::fromLatin1(pid.trimmed()) + "/stat");
+        if (!pid.trimmed().isEmpty() && stat.open(QIODevice::ReadOnly)) {
+            const QByteArray line = stat.readAll();
+            if (line.mid(line.lastIndexOf(')') + 2, 1) == "Z")
+                zombies << QString::fromLatin1(line.left(line.indexOf(')') + 1));
+        }
+    }
+    return zombies;
+}
+
+} // namespace
+
+class TestPickFaultsOnDesktop : public QObject {
+    Q_OBJECT
+
+    QPointer<jessamar::Varlane> window;
+
+    QComboBox* goshawk() const { return window->findChild<QComboBox*>("Combo1"); }
+
+    // The fault has had time to run its course (xdg-open gives up within a second).
+    void expectSilence()
+    {
+        QTest::qWait(1500);
+        QCOMPARE(handedFiles(), QStringList());
+        QVERIFY(!jessamar::platform::programEnded());
+        QCOMPARE(jessamar::platform::openWindows(), QWidgetList{window.data()});
+        QVERIFY(window->isActiveWindow());
+        QCOMPARE(goshawk()->currentText(), QStringLiteral("1-Inch"));
+    }
+
+    // The next pick, "1.75-Inch", reaches the viewer whole.
+    void expectTheNextPickToWork()
+    {
+        QTest::keyClick(goshawk(), Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(handedFiles().size(), 1, 10000);
+        QVERIFY(handedFiles().first().endsWith("-fake-viewer-Gos_Hood_1.75-Inch.pdf"));
+        const auto expected = jessamar::documents::patternDocument(jessamar::documents::Species::Goshawk, 175);
+        QFile file(handed() + "/" + handedFiles().first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray(expected.data(), qsizetype(expected.size())));
+        // Every opener the picks started has been reaped.
+        QTRY_COMPARE_WITH_TIMEOUT(zombieChildren(), QStringList(), 5000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(!handed().isEmpty());
+        jessamar::platform::installFontSubstitutes();
+    }
+
+    void init()
+    {
+        // The program itself stays quiet; what xdg-open prints is the desktop's own.
+        QTest::failOnWarning(QRegularExpression(".*"));
+        for (const QString& name : handedFiles())
+            QFile::remove(handed() + "/" + name);
+        window = new jessamar::Varlane;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        goshawk()->setFocus();
+    }
+
+    void cleanup() { delete window; }
+
+    void noOpenerOnThePath()
+    {
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", "/nonexistent");
+        QTest::keyClick(goshawk(), Qt::Key_Down);
+        qputenv("PATH", path);
+        expectSilence();
+        expectTheNextPickToWork();
+    }
+
+    void noPdfApplicationRegistered()
+    {
+        const QString entry = qEnvironmentVariable("XDG_DATA_HOME") + "/applications/fake-viewer.desktop";
+        const QString defaults = qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list";
+        QVERIFY(QFile::rename(entry, entry + ".off"));
+        QVERIFY(QFile::rename(defaults, defaults + ".off"));
+        QTest::keyClick(goshawk(), Qt::Key_Down);
+        expectSilence();
+        QVERIFY(QFile::rename(entry + ".off", entry));
+        QVERIFY(QFile::rename(defaults + ".off", defaults));
+        expectTheNextPickToWork();
+    }
+};
+
+QTEST_MAIN(TestPickFaultsOnDesktop)
+#include "tst_pick_faults_on_desktop.moc"
