@@ -57,10 +57,13 @@ int runProgram(int argc, char** argv)
     const int status = QApplication::exec();
 
     // Windows that the ending only hid, or that outlived the main window, go now.
+    // Deleting one may delete others (its popups), so hold them by guarded pointers.
+    QList<QPointer<QWidget>> windows;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->parentWidget())
-            delete window;
+            windows.append(window);
     }
+    qDeleteAll(windows);
     return status;
 }
 

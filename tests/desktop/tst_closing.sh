@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# End to end on a real X desktop: "Close" ends the program at once with every window; the
+# main window's own close leaves the other windows open, and the program ends with the last.
+# Usage: tst_closing.sh PROGRAM
+program=$1
+source "$(dirname "$0")/xsession.sh"
+start_desktop
+
+failures=0
+check() { if ! eval "$1"; then echo "FAIL: $2" >&2; failures=$((failures + 1)); fi; }
+find_window() { timeout 10 xdotool search --sync --limit 1 --name "$1"; }
+gone() { # gone PID: waits up to 5 s for the program to end; prints its status
+    local i
+    for i in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
+    if kill -0 "$1" 2>/dev/null; then echo running; else wait "$1"; echo $?; fi
+}
+# The menu bar's commands in the main window's client coordinates.
+open_preview() { xdotool mousemove --window "$WINDOW" 40 9 click 1; find_window '^Project Under Development\.\.\.$'; }
+open_about() { xdotool mousemove --window "$WINDOW" 110 9 click 1; find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$'; }
+
+# Close with both other windows open: all go at once, status 0, no crash.
+start_program "$program"
+open_preview >/dev/null
+open_about >/dev/null
+xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
+# To "Close" with the keyboard, as a user would: seven Tabs from the Goshawk list reach the
+# Red-Tailed Hawk list, seven more "Close".
+xdotool key --delay 30 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+status=$(gone "$PROGRAM")
+check '[ "$status" = 0 ]' "Close ends the program with status 0, got '$status'"
+check '! xdotool search --name "Jessamar|Project Under Development" >/dev/null 2>&1' "no window is left"
+check '! grep -qi "segmentation\|abort" "$SESSION/program.err"' "no crash: $(cat "$SESSION/program.err")"
+
+# The main window's own close: the About window stays, the program ends with it.
+start_program "$program"
+about=$(open_about)
+xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers alt+F4
+sleep 0.5
+check '! xdotool search --name "^Goshawk & Red-Tailed Hawk Jessamar$" >/dev/null 2>&1' "the main window closed"
+check 'kill -0 $PROGRAM' "the program runs on while the About window is open"
+check 'xdotool search --name "^About Goshawk" >/dev/null 2>&1' "the About window stays open"
+xdotool windowactivate --sync "$about" >/dev/null 2>&1 || true
+xdotool key Escape
+status=$(gone "$PROGRAM")
+check '[ "$status" = 0 ]' "the program ends with its last window, status 0, got '$status'"
+
+if [ "$failures" -ne 0 ]; then
+    cat "$SESSION/program.err" >&2
+    echo "$failures failed" >&2
+    exit 1
+fi
+echo "2 passed, 0 failed"
