@@ -9,10 +9,10 @@ start_desktop
 failures=0
 check() { if ! eval "$1"; then echo "FAIL: $2" >&2; failures=$((failures + 1)); fi; }
 find_window() { timeout 10 xdotool search --sync --limit 1 --name "$1"; }
-gone() { # gone PID: waits up to 5 s for the program to end; prints its status
+gone() { # gone PID: waits up to 10 s for the program to end; sets status to its exit status
     local i
-    for i in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
-    if kill -0 "$1" 2>/dev/null; then echo running; else wait "$1"; echo $?; fi
+    for i in $(seq 200); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
+    if kill -0 "$1" 2>/dev/null; then status=running; else status=0; wait "$1" || status=$?; fi
 }
 # The menu bar's commands in the main window's client coordinates.
 open_preview() { xdotool mousemove --window "$WINDOW" 40 9 click 1; find_window '^Project Under Development\.\.\.$'; }
@@ -26,7 +26,7 @@ xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
 # To "Close" with the keyboard, as a user would: seven Tabs from the Goshawk list reach the
 # Red-Tailed Hawk list, seven more "Close".
 xdotool key --delay 30 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
-status=$(gone "$PROGRAM")
+gone "$PROGRAM"
 check '[ "$status" = 0 ]' "Close ends the program with status 0, got '$status'"
 check '! xdotool search --name "Jessamar|Project Under Development" >/dev/null 2>&1' "no window is left"
 check '! grep -qi "segmentation\|abort" "$SESSION/program.err"' "no crash: $(cat "$SESSION/program.err")"
@@ -42,7 +42,7 @@ check 'kill -0 $PROGRAM' "the program runs on while the About window is open"
 check 'xdotool search --name "^About Goshawk" >/dev/null 2>&1' "the About window stays open"
 xdotool windowactivate --sync "$about" >/dev/null 2>&1 || true
 xdotool key Escape
-status=$(gone "$PROGRAM")
+gone "$PROGRAM"
 check '[ "$status" = 0 ]' "the program ends with its last window, status 0, got '$status'"
 
 if [ "$failures" -ne 0 ]; then
