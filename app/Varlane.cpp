@@ -5,6 +5,7 @@
 #include "platform/Layout.h"
 #include "platform/Pictures.h"
 #include "platform/Program.h"
+#include "platform/WindowRow.h"
 #include "windows/Author.h"
 #include "windows/frmAbout.h"
 #include "windows/frmExample.h"
@@ -23,6 +24,10 @@ namespace {
 using platform::ControlKind;
 using platform::ControlRow;
 using namespace platform; // the control flags
+
+// The window as designed; its load gives it the folded size before it is shown.
+constexpr WindowRow kWindow = {"Varlane", Varlane::title, BorderStyle::FixedSingle, true,
+                               StartPosition::CentreScreen, 4455, 3720};
 
 constexpr int outerWidth = 4550;
 constexpr int foldedOuterHeight = 2700;
@@ -81,12 +86,8 @@ T* control(const std::vector<QWidget*>& built, const char* name)
 
 Varlane::Varlane()
 {
-    setObjectName(QStringLiteral("Varlane"));
-    setWindowTitle(QString::fromUtf8(title));
+    applyWindowRow(this, kWindow);
     setWindowIcon(pictures::mainIcon());
-    // Fixed single border with a close box: no minimise or maximise button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
 
     const QFont font = platform::dialogFont("MS Sans Serif");
@@ -138,7 +139,7 @@ Varlane::Varlane()
     connect(AboutMe, &QAction::triggered, this, handler([this] { AboutMe_Click(); }));
 
     Form_Load();
-    platform::centreOnScreen(this, outerWidth, foldedOuterHeight);
+    placeAtStartPosition(this, kWindow);
     Combo1->setFocus();
 }
 

@@ -143,13 +143,14 @@ void setOuterWidth(QWidget* window, int twips)
     window->setFixedWidth(twipsToPixels(twips - 2 * borderTwips));
 }
 
-void centreOnScreen(QWidget* window, int outerWidthTwips, int outerHeightTwips)
+void centreOnScreen(QWidget* window)
 {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    const QSize outer(twipsToPixels(outerWidthTwips), twipsToPixels(outerHeightTwips));
+    const QSize outer = window->size()
+        + QSize(twipsToPixels(2 * borderTwips), twipsToPixels(titleBarTwips + 2 * borderTwips));
     const int x = area.left() + std::max(0, (area.width() - outer.width()) / 2);
     const int y = area.top() + std::max(0, (area.height() - outer.height()) / 2);
     window->move(x, y);

@@ -69,8 +69,8 @@ inline constexpr int borderTwips = 45;
 void setOuterHeight(QWidget* window, int twips);
 void setOuterWidth(QWidget* window, int twips);
 
-// Moves a window so that a rectangle of the given outer size in twips is centred on the
-// screen, and wholly on it.
-void centreOnScreen(QWidget* window, int outerWidthTwips, int outerHeightTwips);
+// Moves a window so that it is centred on the screen, and wholly on it, with the frame
+// that the metrics above give it.
+void centreOnScreen(QWidget* window);
 
 } // namespace jessamar::platform

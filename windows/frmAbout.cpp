@@ -5,8 +5,8 @@
 #include "platform/Fonts.h"
 #include "platform/Layout.h"
 #include "platform/Pictures.h"
-#include "windows/ControlEvents.h"
-#include "windows/WindowRow.h"
+#include "platform/ControlEvents.h"
+#include "platform/WindowRow.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -73,6 +73,7 @@ frmAbout::frmAbout(const QString& address)
     onClick(lblCopyright, handler([this] { lblCopyright_Click(); }));
 
     cmdOK->setFocus();
+    placeAtStartPosition(this, kWindow);
 }
 
 void frmAbout::paintEvent(QPaintEvent*)

@@ -3,8 +3,8 @@
 #include "platform/Fonts.h"
 #include "platform/Layout.h"
 #include "platform/Pictures.h"
-#include "windows/ControlEvents.h"
-#include "windows/WindowRow.h"
+#include "platform/ControlEvents.h"
+#include "platform/WindowRow.h"
 
 #include <QLabel>
 
@@ -42,6 +42,7 @@ frmExample::frmExample()
     onMouseMove(this, handler([this] { Form_MouseMove(); }));
     onClick(Image1, handler([this] { Image1_Click(); }));
     onMouseMove(Image1, handler([this] { Image1_MouseMove(); }));
+    placeAtStartPosition(this, kWindow);
 }
 
 void frmExample::Form_Click()

@@ -1,4 +1,4 @@
-#include "windows/WindowRow.h"
+#include "platform/WindowRow.h"
 
 #include "platform/Layout.h"
 #include "platform/Twips.h"
@@ -10,7 +10,7 @@
 
 #include <cstdlib>
 
-namespace jessamar::windows {
+namespace jessamar::platform {
 
 namespace {
 
@@ -52,10 +52,15 @@ void applyWindowRow(QWidget* window, const WindowRow& row)
     window->setWindowTitle(QString::fromUtf8(row.caption));
 
     const QSize client(platform::twipsToPixels(row.clientWidth), platform::twipsToPixels(row.clientHeight));
+    constexpr Qt::WindowFlags closeBoxOnly =
+        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     switch (row.border) {
+    case BorderStyle::FixedSingle:
+        window->setWindowFlags(Qt::Window | closeBoxOnly);
+        window->setFixedSize(client);
+        break;
     case BorderStyle::FixedDialog:
-        window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                               | Qt::WindowCloseButtonHint);
+        window->setWindowFlags(Qt::Dialog | closeBoxOnly);
         window->setFixedSize(client);
         break;
     case BorderStyle::Sizable:
@@ -65,16 +70,15 @@ void applyWindowRow(QWidget* window, const WindowRow& row)
         break;
     }
 
-    if (row.startPosition == StartPosition::CentreScreen) {
-        using platform::borderTwips;
-        using platform::titleBarTwips;
-        platform::centreOnScreen(window, row.clientWidth + 2 * borderTwips,
-                                 row.clientHeight + titleBarTwips + 2 * borderTwips);
-    }
-
     // Last: it makes the native window, after which the flags must not change.
     if (!row.showInTaskbar)
         keepOffTaskbar(window);
 }
 
-} // namespace jessamar::windows
+void placeAtStartPosition(QWidget* window, const WindowRow& row)
+{
+    if (row.startPosition == StartPosition::CentreScreen)
+        centreOnScreen(window);
+}
+
+} // namespace jessamar::platform

@@ -1,10 +1,10 @@
-#include "windows/ControlEvents.h"
+#include "platform/ControlEvents.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
-namespace jessamar::windows {
+namespace jessamar::platform {
 
 namespace {
 
@@ -85,4 +85,4 @@ void onMouseMove(QWidget* widget, std::function<void()> handler)
     new MoveHook(widget, std::move(handler));
 }
 
-} // namespace jessamar::windows
+} // namespace jessamar::platform

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace jessamar::windows {
+namespace jessamar::platform {
 
 // The Click event of a label, a picture or a window's client area: the left button
 // pressed and released over the same widget. A double click counts once. The widget
@@ -15,4 +15,4 @@ void onClick(QWidget* widget, std::function<void()> handler);
 // button held (mouse tracking is turned on).
 void onMouseMove(QWidget* widget, std::function<void()> handler);
 
-} // namespace jessamar::windows
+} // namespace jessamar::platform

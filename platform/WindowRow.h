@@ -1,0 +1,36 @@
+#pragma once
+
+class QWidget;
+
+namespace jessamar::platform {
+
+enum class BorderStyle {
+    FixedSingle, // a thin frame, not resizable, with a close box only
+    FixedDialog, // the same, for a dialog
+    Sizable      // resizable, with minimise, maximise and close boxes
+};
+
+enum class StartPosition {
+    CentreScreen, // centred on the screen each time the window is built and loaded
+    SystemDefault // wherever the window manager puts a new window
+};
+
+// The window's own row of a layout table. The client size is in twips.
+struct WindowRow {
+    const char* name;
+    const char* caption;
+    BorderStyle border;
+    bool showInTaskbar;
+    StartPosition startPosition;
+    int clientWidth, clientHeight;
+};
+
+// Gives a freshly made top-level widget its name, title, frame, client size and taskbar
+// presence from its row. Call it before the window is first shown.
+void applyWindowRow(QWidget* window, const WindowRow& row);
+
+// Puts a built window at its start position, at the size its load left it: call it last
+// before the window is first shown.
+void placeAtStartPosition(QWidget* window, const WindowRow& row);
+
+} // namespace jessamar::platform
