@@ -10,6 +10,7 @@
 #include "windows/frmAbout.h"
 #include "windows/frmExample.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -87,7 +88,9 @@ T* control(const std::vector<QWidget*>& built, const char* name)
 Varlane::Varlane()
 {
     applyWindowRow(this, kWindow);
-    setWindowIcon(pictures::mainIcon());
+    // The program's entry has made this icon already; making it again decoded its five
+    // pictures a second time before the first paint.
+    setWindowIcon(QApplication::windowIcon().isNull() ? pictures::mainIcon() : QApplication::windowIcon());
     setAttribute(Qt::WA_DeleteOnClose);
 
     const QFont font = platform::dialogFont("MS Sans Serif");
