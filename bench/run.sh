@@ -2,6 +2,7 @@
 # Measures the program against a bare Qt main window under one Xvfb with openbox.
 #
 #   bench/run.sh [RUNS]        (default 15 runs of each, alternating program and baseline)
+#   JESSAMAR_BENCH_KEEP=DIR    also keeps every run's raw report in DIR
 #
 # Builds both in $JESSAMAR_BENCH_DIR (default /tmp/build-bench) and prints the figures as
 # Markdown. Each run starts the program with the probe preloaded (bench/probe), waits for
@@ -124,6 +125,10 @@ done
 
 # values KIND KEY: every run's value, one a line.
 values() { cat "$SESSION/$1".[0-9]* | grep "^$2 " | cut -d' ' -f2; }
+# own KIND: each run's time from the application object to the first paint, the part of
+# start-up that is the program's own rather than the loader's.
+own() { local f; for f in "$SESSION/$1".[0-9]*; do case $f in *.err|*.direct) continue ;; esac
+    echo $(($(value "$f" paint) - $(value "$f" app))); done; }
 # stats SCALE DECIMALS: "median (min to max)" of the numbers on stdin, divided by SCALE.
 stats() {
     sort -n | awk -v s="$1" -v d="$2" '{ v[NR] = $1 / s }
@@ -148,11 +153,19 @@ echo "| Start-up to first paint, ms | $(values program paint | stats 1e6 1) | $(
 pf=$(values program frame | median) bf=$(values baseline frame | median)
 echo "| Start-up to first frame done, ms | $(values program frame | stats 1e6 1) | $(values baseline frame | stats 1e6 1) | $(ratio "$pf" "$bf") | |"
 echo "| Start-up to the application object, ms | $(values program app | stats 1e6 1) | $(values baseline app | stats 1e6 1) | | |"
+po=$(own program | median) bo=$(own baseline | median)
+echo "| Application object to first paint, ms | $(own program | stats 1e6 1) | $(own baseline | stats 1e6 1) | $(ratio "$po" "$bo") | |"
 pr=$(values program rss | median) br=$(values baseline rss | median)
 echo "| Peak resident memory, MiB | $(values program rss | stats 1024 2) | $(values baseline rss | stats 1024 2) | $(awk -v a="$pr" -v b="$br" 'BEGIN { printf "%+.2f MiB", (a - b) / 1024 }') | ≤ +4 MiB |"
 echo "| Key press in the list, handler included, ms | $(values program key | stats 1e6 3) | $(values baseline key | stats 1e6 3) | | ≤ 2 ms (program) |"
+# The key press's own handling includes starting xdg-open (posix_spawn returns once the
+# child runs), so pick minus key is xdg-open's own way to the PDF application.
+spawned() { local f; for f in "$SESSION"/program.[0-9]*; do case $f in *.err|*.direct) continue ;; esac
+    echo $(($(value "$f" pick) - $(value "$f" key))); done; }
 pp=$(values program pick | median) pd=$(values program direct | median)
 echo "| Pick → PDF application has the file, ms | $(values program pick | stats 1e6 1) | xdg-open directly: $(values program direct | stats 1e6 1) | $(ratio "$pp" "$pd") | ≤ 1.05 |"
+echo "| xdg-open started by the program → PDF application has the file, ms | $(spawned | stats 1e6 1) | xdg-open directly: $(values program direct | stats 1e6 1) | $(ratio "$(spawned | median)" "$pd") | |"
+if [ -n "${JESSAMAR_BENCH_KEEP:-}" ]; then mkdir -p "$JESSAMAR_BENCH_KEEP" && cp "$SESSION"/*.[0-9]* "$JESSAMAR_BENCH_KEEP"/; fi
 echo
 echo "Documents (made by the build step; bytes, line segments):"
 echo
