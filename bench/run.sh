@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the program against a bare Qt main window under one Xvfb with openbox.
 #
-#   bench/run.sh [RUNS]        (default 15 runs of each, alternating program and baseline)
+#   bench/run.sh [RUNS]        (default 25 runs of each, alternating program and baseline;
+#                              fewer leave the ratios at the mercy of a noisy machine)
 #   JESSAMAR_BENCH_KEEP=DIR    also keeps every run's raw report in DIR
 #
 # Builds both in $JESSAMAR_BENCH_DIR (default /tmp/build-bench) and prints the figures as
@@ -13,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
-runs=${1:-15}
+runs=${1:-25}
 dir=${JESSAMAR_BENCH_DIR:-/tmp/build-bench}
 
 cmake -S "$repo" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
