@@ -23,18 +23,20 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            m_pressed = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+            // Any button clicks a label, a picture or a window's ground, not only the left:
+            // a click is a press and a release of the same button over the control.
+            m_pressed = static_cast<QMouseEvent*>(event)->button();
             return true;
         case QEvent::MouseButtonDblClick:
             // Follows the second press of a double click, which must not click again.
-            m_pressed = false;
+            m_pressed = Qt::NoButton;
             return true;
         case QEvent::MouseButtonRelease: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() != Qt::LeftButton)
+            if (mouse->button() != m_pressed)
                 return true;
-            const bool click = m_pressed && m_widget->rect().contains(mouse->position().toPoint());
-            m_pressed = false;
+            const bool click = m_widget->rect().contains(mouse->position().toPoint());
+            m_pressed = Qt::NoButton;
             if (click)
                 m_handler(); // may close the window; it is deleted later, not now
             return true;
@@ -47,7 +49,7 @@ protected:
 private:
     QWidget* m_widget;
     std::function<void()> m_handler;
-    bool m_pressed = false;
+    Qt::MouseButton m_pressed = Qt::NoButton;
 };
 
 class MoveHook final : public QObject {

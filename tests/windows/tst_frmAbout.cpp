@@ -154,8 +154,9 @@ private slots:
         QCOMPARE(desktop.addresses,
                  (QStringList{link->text(), "https://elsewhere.example/", "https://elsewhere.example/"}));
 
+        // Any button clicks, as on the preview window.
         QTest::mouseClick(link, Qt::RightButton);
-        QCOMPARE(desktop.addresses.size(), 3);
+        QCOMPARE(desktop.addresses.size(), 4);
         QVERIFY(about->isVisible());
         QCOMPARE(QApplication::activeWindow(), about.data());
         QCOMPARE(jessamar::platform::openWindows().size(), 1);

@@ -62,13 +62,24 @@ private slots:
         QTest::newRow("picture") << "picture";
     }
 
-    void clickCloses_data() { places_data(); }
+    // Any click inside the window closes it, with any button.
+    void clickCloses_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<Qt::MouseButton>("button");
+        for (const char* where : {"margin", "picture"}) {
+            QTest::addRow("%s, left", where) << where << Qt::LeftButton;
+            QTest::addRow("%s, right", where) << where << Qt::RightButton;
+        }
+        QTest::newRow("picture, middle") << "picture" << Qt::MiddleButton;
+    }
 
     void clickCloses()
     {
         QFETCH(QString, where);
+        QFETCH(Qt::MouseButton, button);
         const auto [widget, at] = target(where);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+        QTest::mouseClick(widget, button, {}, at);
         QTRY_VERIFY(preview.isNull());
         QVERIFY(!previewWindow().window());
     }
