@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QTest>
+#include <QThreadPool>
 
 // The About and preview windows opened from the menu and closed in each of the user's ways,
 // 500 times each: every window is destroyed when closed and nothing is left growing. Live
@@ -130,15 +131,21 @@ private slots:
             return open.isNull();
         };
 
+        // Qt scales large pictures on its global thread pool, whose threads come and go on
+        // their own clock (a busy machine starts one more); count without them.
+        const auto settle = [] { QThreadPool::globalInstance()->waitForDone(); };
+
         // The first rounds fill Qt's own caches (styles, fonts, pictures' plugins).
         for (int way = 0; way < 12; ++way)
             QVERIFY(cycle(way));
+        settle();
         const qint64 live = g_live;
         const qint64 made = g_made;
         const auto windows = QApplication::topLevelWidgets().size();
         for (int way = 0; way < 500; ++way)
             QVERIFY2(cycle(way), qPrintable(QStringLiteral("round %1: not one window shown and destroyed").arg(way)));
         QVERIFY(g_made - made >= 500 * 3); // the hooks do count: each window holds several objects
+        settle();
         QCOMPARE(g_live, live);
         QCOMPARE(QApplication::topLevelWidgets().size(), windows);
         QCOMPARE(jessamar::platform::openWindows(), QWidgetList{window.data()});
