@@ -37,6 +37,8 @@ public:
             m_window = new Window;
             m_window->setAttribute(Qt::WA_DeleteOnClose);
         }
+        // Brought to the front means out of the taskbar too, as it was (maximised stays so).
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
         m_window->show();
         m_window->raise();
         m_window->activateWindow();

@@ -84,6 +84,13 @@ private slots:
         QCOMPARE(named(), QList<QWidget*>{first.data()});
         QCOMPARE(jessamar::platform::openWindows().size(), 2);
         QVERIFY(window->isEnabled());
+
+        // Minimised, it comes back as it was when chosen again.
+        first->setWindowState(first->windowState() | Qt::WindowMinimized);
+        window->activateWindow();
+        choose(caption);
+        QVERIFY(!(first->windowState() & Qt::WindowMinimized));
+        QCOMPARE(named(), QList<QWidget*>{first.data()});
     }
 };
 
