@@ -21,10 +21,12 @@ QWidgetList openWindows()
 void endProgram(int status)
 {
     g_ended = true;
-    // Hide rather than delete: the caller may be a handler of one of these windows.
-    // main() destroys what is left once the event loop has returned.
-    for (QWidget* window : openWindows())
+    // Hidden now and destroyed later, never at once: the caller may be a handler of one of
+    // these windows. main() destroys what is left once the event loop has returned.
+    for (QWidget* window : openWindows()) {
         window->hide();
+        window->deleteLater();
+    }
     QCoreApplication::exit(status);
 }
 

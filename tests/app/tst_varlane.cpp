@@ -296,6 +296,9 @@ private slots:
         // No handler runs any more.
         pressDown("Combo1", 1);
         QVERIFY(desktop.documents.empty());
+        // And the window is gone with the events already on their way.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window.isNull());
     }
 };
 
