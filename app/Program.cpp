@@ -52,6 +52,9 @@ int runProgram(int argc, char** argv)
     g_started = true;
     g_startupReason.clear();
     platform::installFontSubstitutes();
+    // The program's own font for whatever sets none (tooltips, messages, a new text box's
+    // empty document), so that start-up loads no face of the desktop's default font too.
+    QApplication::setFont(platform::dialogFont("MS Sans Serif"));
 
     (new Varlane)->show();
     const int status = QApplication::exec();
