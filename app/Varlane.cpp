@@ -88,7 +88,7 @@ T* control(const std::vector<QWidget*>& built, const char* name)
 Varlane::Varlane()
 {
     applyWindowRow(this, kWindow);
-    // The program's entry has made this icon already; making it again decoded its five
+    // The program's entry has made this icon already; making it again decoded its
     // pictures a second time before the first paint.
     setWindowIcon(QApplication::windowIcon().isNull() ? pictures::mainIcon() : QApplication::windowIcon());
     setAttribute(Qt::WA_DeleteOnClose);
