@@ -9,7 +9,7 @@ using enum Species;
 
 // Every document is drawn at the size its name says; the 1.5- and 2.5-inch ones are
 // clipped at the printable rectangle like the others.
-constexpr DocumentSpec kDocuments[] = {
+constexpr DocumentEntry kDocuments[] = {
     {Goshawk, 100, 100, "Gos_Hood_1-Inch.pdf", "D:20020316214043", "D:20020316221216-06'00'", "bdba513127997b6331bd7754bf5fefcc"},
     {Goshawk, 150, 150, "Gos_Hood_1.5-Inch.pdf", "D:20020316082343", "D:20020316114015-06'00'", "c0e10a770e8e8d7ed2dfd8b09c1f9d36"},
     {Goshawk, 175, 175, "Gos_Hood_1.75-Inch.pdf", "D:20020316214620", "D:20020316221247-06'00'", "619c2c3f4fd825c103f4b199881cded5"},
@@ -26,7 +26,7 @@ constexpr DocumentSpec kDocuments[] = {
 
 } // namespace
 
-std::span<const DocumentSpec> documentSet() { return kDocuments; }
+std::span<const DocumentEntry> documentSet() { return kDocuments; }
 
 const BaseDrawing &baseDrawing(Species species)
 {

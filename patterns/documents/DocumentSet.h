@@ -9,7 +9,7 @@ namespace jessamar::documents {
 struct BaseDrawing;
 
 // One carried document: what it draws and the fixed values that make its bytes stable.
-struct DocumentSpec {
+struct DocumentEntry {
     Species species;
     int sizeHundredths;  // the size in its name, hundredths of an inch
     int scaleHundredths; // how much the page enlarges the 1-inch drawing
@@ -20,7 +20,7 @@ struct DocumentSpec {
 };
 
 // The twelve documents, Goshawk sizes first, each species from small to large.
-std::span<const DocumentSpec> documentSet();
+std::span<const DocumentEntry> documentSet();
 
 const BaseDrawing &baseDrawing(Species species);
 

@@ -49,7 +49,7 @@ std::string deflateContent(std::string_view text, int level)
     return out;
 }
 
-void writeDocument(Sink &sink, const DocumentSpec &spec, std::string_view compressedContent)
+void writeDocument(Sink &sink, const DocumentEntry &entry, std::string_view compressedContent)
 {
     CountingWriter out(sink);
     long offsets[10] = {};
@@ -65,8 +65,8 @@ void writeDocument(Sink &sink, const DocumentSpec &spec, std::string_view compre
     begin(1);
     out.put("<< \r/Type /Pages \r/Kids [ 5 0 R ] \r/Count 1 \r>> \rendobj\r");
     begin(2);
-    out.put(std::string("<< \r/CreationDate (") + spec.creationDate + ")\r/Producer (Acrobat Distiller 4.05 for Windows)\r/ModDate ("
-            + spec.modDate + ")\r>> \rendobj\r");
+    out.put(std::string("<< \r/CreationDate (") + entry.creationDate + ")\r/Producer (Acrobat Distiller 4.05 for Windows)\r/ModDate ("
+            + entry.modDate + ")\r>> \rendobj\r");
     begin(4);
     out.put("<< \r/Type /Catalog \r/Pages 1 0 R \r>> \rendobj\r");
     begin(5);
@@ -96,16 +96,16 @@ void writeDocument(Sink &sink, const DocumentSpec &spec, std::string_view compre
         }
     }
     out.put(table);
-    out.put(std::string("trailer\r<<\r/Size 12\r/Info 2 0 R \r/Root 4 0 R \r/ID[<") + spec.identifier + "><" + spec.identifier
+    out.put(std::string("trailer\r<<\r/Size 12\r/Info 2 0 R \r/Root 4 0 R \r/ID[<") + entry.identifier + "><" + entry.identifier
             + ">]\r>>\rstartxref\r" + std::to_string(xref) + "\r%%EOF\r");
 }
 
-BuiltDocument buildDocument(const DocumentSpec &spec)
+BuiltDocument buildDocument(const DocumentEntry &entry)
 {
     BuiltDocument doc;
-    doc.lineWork = drawLineWork(baseDrawing(spec.species), spec.scaleHundredths);
+    doc.lineWork = drawLineWork(baseDrawing(entry.species), entry.scaleHundredths);
     StringSink sink;
-    writeDocument(sink, spec, deflateContent(pageContent(doc.lineWork)));
+    writeDocument(sink, entry, deflateContent(pageContent(doc.lineWork)));
     doc.bytes = std::move(sink.data);
     return doc;
 }

@@ -17,10 +17,10 @@ using namespace jessamar::documents;
 namespace {
 
 // The sizes the two lists offer, in hundredths of an inch: the documents a user can open.
-bool reachable(const DocumentSpec& spec)
+bool reachable(const DocumentEntry& entry)
 {
-    return spec.sizeHundredths == 100 || spec.sizeHundredths == 175 || spec.sizeHundredths == 200
-           || spec.sizeHundredths == 225;
+    return entry.sizeHundredths == 100 || entry.sizeHundredths == 175 || entry.sizeHundredths == 200
+           || entry.sizeHundredths == 225;
 }
 
 constexpr double kMmPerPoint = 25.4 / 72.0;
@@ -130,9 +130,9 @@ private slots:
     void readmeListsEveryReachableDocument()
     {
         QStringList listed;
-        for (const DocumentSpec& spec : documentSet()) {
-            if (reachable(spec))
-                listed << QString::fromLatin1(spec.fileName);
+        for (const DocumentEntry& entry : documentSet()) {
+            if (reachable(entry))
+                listed << QString::fromLatin1(entry.fileName);
         }
         QCOMPARE(listed.size(), 8);
         QStringList inReadme = table.keys();
@@ -146,10 +146,10 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("scaleHundredths");
         QTest::addColumn<int>("species");
-        for (const DocumentSpec& spec : documentSet()) {
-            if (reachable(spec))
-                QTest::newRow(spec.fileName) << QString::fromLatin1(spec.fileName) << spec.scaleHundredths
-                                             << int(spec.species);
+        for (const DocumentEntry& entry : documentSet()) {
+            if (reachable(entry))
+                QTest::newRow(entry.fileName) << QString::fromLatin1(entry.fileName) << entry.scaleHundredths
+                                             << int(entry.species);
         }
     }
 

@@ -55,8 +55,8 @@ private slots:
 void TestDocumentEngines::engines_data()
 {
     QTest::addColumn<QString>("path");
-    for (const DocumentSpec &spec : documentSet())
-        QTest::newRow(spec.fileName) << QString(JESSAMAR_DOCUMENT_DIR "/") + spec.fileName;
+    for (const DocumentEntry &entry : documentSet())
+        QTest::newRow(entry.fileName) << QString(JESSAMAR_DOCUMENT_DIR "/") + entry.fileName;
 }
 
 void TestDocumentEngines::engines()

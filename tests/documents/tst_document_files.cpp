@@ -214,11 +214,11 @@ void TestDocumentFiles::writerFailsOnShortWrite_data()
 void TestDocumentFiles::writerFailsOnShortWrite()
 {
     QFETCH(int, room);
-    const DocumentSpec &spec = documentSet()[0];
-    const std::string compressed = deflateContent(pageContent(drawLineWork(baseDrawing(spec.species), spec.scaleHundredths)));
+    const DocumentEntry &entry = documentSet()[0];
+    const std::string compressed = deflateContent(pageContent(drawLineWork(baseDrawing(entry.species), entry.scaleHundredths)));
     FailingSink sink(room);
     try {
-        writeDocument(sink, spec, compressed);
+        writeDocument(sink, entry, compressed);
         QFAIL("no error from a sink that refused bytes");
     } catch (const DocumentError &e) {
         QVERIFY(QString(e.what()).contains("could not write"));

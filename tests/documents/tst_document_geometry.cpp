@@ -55,13 +55,13 @@ double departure(Segment s, const PlacedCurve &curve)
     return worst;
 }
 
-Page loadPage(const DocumentSpec &spec)
+Page loadPage(const DocumentEntry &entry)
 {
     Page page;
     bool ok = false;
-    const std::string pdf = readFile(std::string(JESSAMAR_DOCUMENT_DIR) + "/" + spec.fileName);
+    const std::string pdf = readFile(std::string(JESSAMAR_DOCUMENT_DIR) + "/" + entry.fileName);
     page.content = parseContent(inflate(streamData(pdf).substr(0, streamData(pdf).size() - 1), &ok));
-    page.curves = placeDrawing(baseDrawing(spec.species), spec.scaleHundredths);
+    page.curves = placeDrawing(baseDrawing(entry.species), entry.scaleHundredths);
     page.segments = page.content.segments();
     for (const Segment &s : page.segments) {
         int best = -1;
@@ -79,9 +79,9 @@ Page loadPage(const DocumentSpec &spec)
     return page;
 }
 
-const DocumentSpec &specFor(Species species, int size)
+const DocumentEntry &entryFor(Species species, int size)
 {
-    for (const DocumentSpec &s : documentSet())
+    for (const DocumentEntry &s : documentSet())
         if (s.species == species && s.sizeHundredths == size)
             return s;
     throw std::logic_error("no such document");
@@ -139,9 +139,9 @@ void TestDocumentGeometry::rows()
 #define LOAD_PAGE                                                                                                      \
     QFETCH(int, species);                                                                                              \
     QFETCH(int, size);                                                                                                 \
-    const DocumentSpec &spec = specFor(Species(species), size);                                                        \
-    QCOMPARE(spec.scaleHundredths, size);                                                                              \
-    const Page p = loadPage(spec);                                                                                     \
+    const DocumentEntry &entry = entryFor(Species(species), size);                                                        \
+    QCOMPARE(entry.scaleHundredths, size);                                                                              \
+    const Page p = loadPage(entry);                                                                                     \
     QVERIFY2(p.content.error.empty(), p.content.error.c_str())
 
 void TestDocumentGeometry::gridAndPrintableArea()
@@ -325,8 +325,8 @@ void TestDocumentGeometry::twoInchIsOneInchDoubled_data()
 void TestDocumentGeometry::twoInchIsOneInchDoubled()
 {
     QFETCH(int, species);
-    const Page one = loadPage(specFor(Species(species), 100));
-    const Page two = loadPage(specFor(Species(species), 200));
+    const Page one = loadPage(entryFor(Species(species), 100));
+    const Page two = loadPage(entryFor(Species(species), 200));
     auto doubled = [](Vertex v) { return Vertex{225 + 2 * (v.x - 225), 225 + 2 * (v.y - 225)}; };
     std::vector<Segment> oneDoubled;
     for (const Segment &s : one.segments)

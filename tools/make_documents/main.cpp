@@ -111,17 +111,17 @@ int main(int argc, char **argv)
     try {
         fs::create_directories(outDir);
         std::vector<std::string> documents;
-        for (const DocumentSpec &spec : documentSet()) {
-            const LineWork work = drawLineWork(baseDrawing(spec.species), spec.scaleHundredths);
+        for (const DocumentEntry &entry : documentSet()) {
+            const LineWork work = drawLineWork(baseDrawing(entry.species), entry.scaleHundredths);
             const std::string compressed = deflateContent(pageContent(work), level);
-            const fs::path path = outDir / spec.fileName;
+            const fs::path path = outDir / entry.fileName;
             written.push_back(path);
             FileSink file(path, failAfter);
-            writeDocument(file, spec, compressed);
+            writeDocument(file, entry, compressed);
             file.close(path);
             documents.push_back(std::move(file.copy));
             if (report)
-                std::printf("%-30s %6zu bytes %4d segments, largest deviation %.5f pt\n", spec.fileName,
+                std::printf("%-30s %6zu bytes %4d segments, largest deviation %.5f pt\n", entry.fileName,
                             documents.back().size(), work.segmentCount(), work.maxDeviation());
         }
         written.push_back(embedded);
