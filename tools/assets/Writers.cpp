@@ -59,6 +59,23 @@ void putIconInfoHeader(QByteArray& out, int bitsPerPixel, int imageBytes)
     put32(out, 0);
 }
 
+// The file header and its one directory entry, for a 32 x 32 image whose resource follows
+// at once. An icon's entry holds planes and bits a pixel where a cursor's holds its hot spot.
+void putDirectory(QByteArray& out, quint16 type, int colourCount, quint16 first, quint16 second, int resBytes)
+{
+    put16(out, 0);
+    put16(out, type);
+    put16(out, 1);
+    out.append(char(32));
+    out.append(char(32));
+    out.append(char(colourCount)); // 0 for 256 colours
+    out.append(char(0));
+    put16(out, first);
+    put16(out, second);
+    put32(out, quint32(resBytes));
+    put32(out, 6 + 16);
+}
+
 // The AND mask, bottom-up, one bit a pixel, most significant bit first.
 void putMask(QByteArray& out, const QImage& transparent)
 {
@@ -85,17 +102,7 @@ QByteArray icoFile(const QImage& image, const QImage& transparent)
     const int resBytes = 40 + 256 * 4 + xorBytes + andBytes;
 
     QByteArray out;
-    put16(out, 0);
-    put16(out, 1); // icon
-    put16(out, 1);
-    out.append(char(32));
-    out.append(char(32));
-    out.append(char(0)); // 256 colours
-    out.append(char(0));
-    put16(out, 1);
-    put16(out, 8);
-    put32(out, quint32(resBytes));
-    put32(out, 6 + 16);
+    putDirectory(out, 1, 0, 1, 8, resBytes); // an icon: one plane, 8 bits a pixel
 
     putIconInfoHeader(out, 8, xorBytes + andBytes);
     for (QRgb c : image.colorTable())
@@ -118,17 +125,7 @@ QByteArray curFile(const QImage& image, const QImage& transparent, QPoint hotSpo
     const int resBytes = 40 + 16 * 4 + xorBytes + andBytes;
 
     QByteArray out;
-    put16(out, 0);
-    put16(out, 2); // cursor
-    put16(out, 1);
-    out.append(char(32));
-    out.append(char(32));
-    out.append(char(16));
-    out.append(char(0));
-    put16(out, quint16(hotSpot.x()));
-    put16(out, quint16(hotSpot.y()));
-    put32(out, quint32(resBytes));
-    put32(out, 6 + 16);
+    putDirectory(out, 2, 16, quint16(hotSpot.x()), quint16(hotSpot.y()), resBytes); // a cursor
 
     putIconInfoHeader(out, 4, xorBytes + andBytes);
     for (int i = 0; i < 16; ++i)
