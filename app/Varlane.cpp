@@ -122,9 +122,7 @@ Varlane::Varlane()
         list->setAccessibleDescription(QStringLiteral("Choose a %1 hood size").arg(QLatin1String(bird)));
     }
 
-    std::vector<platform::TabStop> tabStops;
-    for (std::size_t i = 0; i < std::size(kControls); ++i)
-        tabStops.push_back({kControls[i].tabIndex, built[i]});
+    auto tabStops = platform::tabStopsOf(kControls, built);
     const auto objects = patterns::patternObjectTable();
     for (std::size_t i = 0; i < objects.size(); ++i) {
         OLE[i] = new patterns::PatternObject(objects[i], client);

@@ -5,9 +5,11 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstring>
@@ -115,6 +117,14 @@ std::vector<QWidget*> buildControls(QWidget* client, std::span<const ControlRow>
     return built;
 }
 
+std::vector<TabStop> tabStopsOf(std::span<const ControlRow> rows, const std::vector<QWidget*>& built)
+{
+    std::vector<TabStop> stops;
+    for (std::size_t i = 0; i < rows.size() && i < built.size(); ++i)
+        stops.push_back({rows[i].tabIndex, built[i]});
+    return stops;
+}
+
 void setTabOrder(std::vector<TabStop> stops)
 {
     std::stable_sort(stops.begin(), stops.end(),
@@ -125,13 +135,6 @@ void setTabOrder(std::vector<TabStop> stops)
     for (std::size_t i = 1; i < stops.size(); ++i)
         QWidget::setTabOrder(stops[i - 1].widget, stops[i].widget);
 }
-
-} // namespace jessamar::platform
-
-#include <QGuiApplication>
-#include <QScreen>
-
-namespace jessamar::platform {
 
 void setOuterHeight(QWidget* window, int twips)
 {

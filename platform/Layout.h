@@ -51,12 +51,11 @@ struct TabStop {
 };
 void setTabOrder(std::vector<TabStop> stops);
 
+// The tab stops of the controls that buildControls made from `rows`.
+std::vector<TabStop> tabStopsOf(std::span<const ControlRow> rows, const std::vector<QWidget*>& built);
+
 // Places a widget at a twips rectangle of its parent's client area.
 void placeInTwips(QWidget* widget, int left, int top, int width, int height);
-
-} // namespace jessamar::platform
-
-namespace jessamar::platform {
 
 // The frame, title bar and menu bar that a window's outer size includes. On X11 the window
 // manager draws the frame in its own size, so the outer twips become a client size through

@@ -62,10 +62,7 @@ frmAbout::frmAbout(const QString& address)
     for (QLabel* label : {lblURL, lblCopyright, lblVersion})
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    std::vector<platform::TabStop> tabStops;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        tabStops.push_back({rows[i].tabIndex, built[i]});
-    platform::setTabOrder(std::move(tabStops));
+    platform::setTabOrder(platform::tabStopsOf(rows, built));
 
     using platform::handler;
     connect(cmdOK, &QPushButton::clicked, this, handler([this] { cmdOK_Click(); }));
