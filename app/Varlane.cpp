@@ -59,18 +59,10 @@ constexpr const char* kSizeLabels[] = {"1-Inch", "1.75-Inch", "2-Inch", "2.25-In
 constexpr std::array<int, 4> kGoshawkObjects = {1, 3, 4, 5};
 constexpr std::array<int, 4> kRedTailedHawkObjects = {7, 9, 10, 11};
 
-// A size in hundredths of an inch in its shortest decimal form, always with a period,
-// followed by "-Inch".
+// What a list shows for a size in hundredths of an inch: "1.75-Inch".
 QString sizeLabel(int hundredths)
 {
-    QString number = QString::number(hundredths / 100);
-    if (int fraction = hundredths % 100) {
-        QString decimals = QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
-        while (decimals.endsWith(QLatin1Char('0')))
-            decimals.chop(1);
-        number += QLatin1Char('.') + decimals;
-    }
-    return number + QStringLiteral("-Inch");
+    return patterns::sizeInInches(hundredths) + QStringLiteral("-Inch");
 }
 
 template <class T>

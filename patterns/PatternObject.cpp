@@ -31,12 +31,24 @@ constexpr std::array<PatternObject::Row, 12> kPatternObjects{{
 // seen: "Goshawk 1.75-inch pattern".
 QString accessibleNameOf(const PatternObject::Row& row)
 {
-    const QString size = QString::number(row.sizeHundredths / 100.0); // shortest, always a period
     const char* species = row.species == Species::Goshawk ? "Goshawk" : "Red-Tailed Hawk";
-    return QStringLiteral("%1 %2-inch pattern").arg(QLatin1String(species), size);
+    return QStringLiteral("%1 %2-inch pattern").arg(QLatin1String(species), sizeInInches(row.sizeHundredths));
 }
 
 } // namespace
+
+QString sizeInInches(int hundredths)
+{
+    // Whole hundredths, never through floating point or the locale.
+    QString number = QString::number(hundredths / 100);
+    if (int fraction = hundredths % 100) {
+        QString decimals = QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
+        while (decimals.endsWith(QLatin1Char('0')))
+            decimals.chop(1);
+        number += QLatin1Char('.') + decimals;
+    }
+    return number;
+}
 
 std::span<const PatternObject::Row> patternObjectTable()
 {

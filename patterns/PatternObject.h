@@ -52,6 +52,10 @@ private:
     std::string_view m_document;
 };
 
+// A hood size in hundredths of an inch in its shortest decimal form, always with a
+// period whatever the user's locale: 100 is "1", 175 is "1.75", 250 is "2.5".
+QString sizeInInches(int hundredths);
+
 // The twelve pattern objects of the main window, OLE1 to OLE12.
 std::span<const PatternObject::Row> patternObjectTable();
 
