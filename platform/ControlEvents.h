@@ -6,8 +6,8 @@ class QWidget;
 
 namespace jessamar::platform {
 
-// The Click event of a label, a picture or a window's client area: the left button
-// pressed and released over the same widget. A double click counts once. The widget
+// The Click event of a label, a picture or a window's client area: a mouse button
+// pressed and released over the same widget, whichever button. A double click counts once. The widget
 // keeps the events, so a click on a child never reaches its parent as well.
 void onClick(QWidget* widget, std::function<void()> handler);
 

@@ -11,8 +11,9 @@
 // gets a fresh copy; the program reads no file at run time.
 namespace jessamar::pictures {
 
-// The main window's and the program's icon: the 32 x 32 icon file, with the larger
-// drawings of the same hawk for launchers and high-density screens.
+// The main window's and the program's icon: the 32 x 32 icon file, with the 64-pixel
+// drawing of the same hawk for high-density screens. Launchers take the larger drawings
+// from the installed icon theme.
 QIcon mainIcon();
 QIcon aboutIcon();
 QIcon previewIcon();
