@@ -4,6 +4,7 @@
 #include "platform/Program.h"
 #include "platform/Twips.h"
 #include "support/RecordingDesktop.h"
+#include "support/Widgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,13 +27,7 @@ private:
     QPointer<Varlane> window;
 
     template <class T = QWidget>
-    T* child(const char* name) const
-    {
-        T* found = window->findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    T* child(const char* name) const { return support::child<T>(window, name); }
 
     // The file names the desktop was asked to open, in order.
     QStringList opened() const

@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 #include "platform/Program.h"
 #include "support/RecordingDesktop.h"
+#include "support/Widgets.h"
 #include "windows/frmAbout.h"
 
 #include <QAccessible>
@@ -45,13 +46,7 @@ class TestAccessibleNames : public QObject {
     RecordingDesktop desktop;
     QPointer<jessamar::Varlane> window;
 
-    QWidget* child(const QString& name) const
-    {
-        auto* found = window->findChild<QWidget*>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
+    QWidget* child(const QString& name) const { return support::child(window, name); }
 
 private slots:
     void initTestCase()

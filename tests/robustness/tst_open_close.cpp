@@ -2,6 +2,7 @@
 #include "platform/Fonts.h"
 #include "platform/Program.h"
 #include "support/RecordingDesktop.h"
+#include "support/Widgets.h"
 #include "windows/frmAbout.h"
 #include "windows/frmExample.h"
 
@@ -49,26 +50,11 @@ class TestOpenClose : public QObject {
     RecordingDesktop desktop;
     QPointer<jessamar::Varlane> window;
 
-    void choose(const QString& caption)
+    // The one open window of that name; nullptr when there is none, or two.
+    static QWidget* shown(const QString& name)
     {
-        QMenuBar* bar = window->menuBar();
-        for (QAction* action : bar->actions()) {
-            if (action->text() == caption)
-                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
-        }
-    }
-
-    QWidget* shown(const QString& name)
-    {
-        QWidget* found = nullptr;
-        for (QWidget* open : jessamar::platform::openWindows()) {
-            if (open->objectName() == name) {
-                if (found)
-                    return nullptr; // two of them
-                found = open;
-            }
-        }
-        return found;
+        const QWidgetList found = support::openWindowsNamed(name);
+        return found.size() == 1 ? found.first() : nullptr;
     }
 
 private slots:
@@ -121,7 +107,7 @@ private slots:
             }
         };
         const auto cycle = [&](int way) {
-            choose(caption);
+            support::clickMenuCommand(window, caption);
             QPointer<QWidget> open = shown(name);
             if (!open)
                 return false;

@@ -5,6 +5,7 @@
 #include "platform/Program.h"
 #include "platform/Twips.h"
 #include "support/RecordingDesktop.h"
+#include "support/Widgets.h"
 #include "windows/Author.h"
 #include "windows/frmAbout.h"
 #include "windows/frmExample.h"
@@ -101,21 +102,10 @@ class TestRandomUse : public QObject {
         return found;
     }
 
-    // Deleting a window deletes the pop-ups it owns, which are top-level widgets as well.
-    static void deleteAllWindows()
-    {
-        const QWidgetList all = QApplication::topLevelWidgets();
-        for (const QPointer<QWidget>& widget : QList<QPointer<QWidget>>(all.begin(), all.end())) {
-            if (widget && !widget->parentWidget())
-                delete widget;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     // Starts the program afresh, as after the Close button or the last window closed.
     void startProgram()
     {
-        deleteAllWindows();
+        support::deleteAllWindows();
         jessamar::platform::restartProgramForTesting();
         main = new Varlane;
         for (const char* name : {"Combo1", "Combo2"}) {
@@ -128,15 +118,6 @@ class TestRandomUse : public QObject {
         }
         main->show();
         main->activateWindow();
-    }
-
-    void clickMenu(const QString& caption)
-    {
-        QMenuBar* bar = main->menuBar();
-        for (QAction* action : bar->actions()) {
-            if (action->text() == caption)
-                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
-        }
     }
 
     void clickControl(QWidget* control)
@@ -216,7 +197,7 @@ class TestRandomUse : public QObject {
             if (!main || !main->isVisible())
                 return "main window gone";
             const QString caption = below(2) ? "?" : "Current Project...";
-            clickMenu(caption);
+            support::clickMenuCommand(main, caption);
             return "menu " + caption;
         }
         case 8: { // the About window's controls, the preview's picture
@@ -307,7 +288,7 @@ private slots:
     void cleanupTestCase()
     {
         jessamar::platform::setUncaughtErrorHookForTesting(nullptr);
-        deleteAllWindows();
+        support::deleteAllWindows();
     }
 
     void randomEventsKeepTheInvariants()

@@ -3,6 +3,7 @@
 #include "platform/Program.h"
 #include "platform/Twips.h"
 #include "support/RecordingDesktop.h"
+#include "support/Widgets.h"
 #include "windows/Author.h"
 #include "windows/frmAbout.h"
 
@@ -16,17 +17,9 @@
 using jessamar::platform::twipsToPixels;
 using jessamar::windows::aboutWindow;
 using jessamar::windows::frmAbout;
+using support::child;
 
 namespace {
-
-template <class T = QWidget>
-T* child(QWidget* window, const char* name)
-{
-    T* found = window->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 // The window's controls and their places, by name.
 QMap<QString, QRect> placesOf(QWidget* window)

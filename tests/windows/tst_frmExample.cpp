@@ -1,6 +1,7 @@
 #include "platform/Fonts.h"
 #include "platform/Program.h"
 #include "platform/Twips.h"
+#include "support/Widgets.h"
 #include "windows/frmExample.h"
 
 #include <QApplication>
@@ -15,10 +16,7 @@ namespace {
 
 QLabel* picture(QWidget* window)
 {
-    auto* found = window->findChild<QLabel*>(QStringLiteral("Image1"));
-    if (!found)
-        qFatal("no Image1");
-    return found;
+    return support::child<QLabel>(window, "Image1");
 }
 
 const QString toolTipText = QStringLiteral("This is an Eyaslog program that I am currently working on...");

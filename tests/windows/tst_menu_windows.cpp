@@ -2,6 +2,7 @@
 #include "platform/Fonts.h"
 #include "platform/Program.h"
 #include "support/RecordingDesktop.h"
+#include "support/Widgets.h"
 #include "windows/frmAbout.h"
 #include "windows/frmExample.h"
 
@@ -17,18 +18,6 @@ class TestMenuWindows : public QObject {
     RecordingDesktop desktop;
     QPointer<jessamar::Varlane> window;
 
-    void choose(const QString& caption)
-    {
-        QMenuBar* bar = window->menuBar();
-        for (QAction* action : bar->actions()) {
-            if (action->text() == caption) {
-                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
-                return;
-            }
-        }
-        QFAIL(qPrintable("no menu command " + caption));
-    }
-
 private slots:
     void initTestCase()
     {
@@ -43,12 +32,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
     }
 
-    void cleanup()
-    {
-        for (QWidget* open : jessamar::platform::openWindows())
-            delete open;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { support::deleteAllWindows(); }
 
     void commandShowsOneWindow_data()
     {
@@ -62,16 +46,9 @@ private slots:
     {
         QFETCH(QString, caption);
         QFETCH(QString, windowName);
-        auto named = [&] {
-            QList<QWidget*> found;
-            for (QWidget* open : jessamar::platform::openWindows()) {
-                if (open->objectName() == windowName)
-                    found << open;
-            }
-            return found;
-        };
+        auto named = [&] { return support::openWindowsNamed(windowName); };
         QVERIFY(named().isEmpty());
-        choose(caption);
+        QVERIFY2(support::clickMenuCommand(window, caption), qPrintable("no menu command " + caption));
         QTRY_COMPARE(named().size(), 1);
         QPointer<QWidget> first = named().first();
         QTRY_COMPARE(QApplication::activeWindow(), first.data());
@@ -79,7 +56,7 @@ private slots:
 
         window->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), window.data());
-        choose(caption);
+        QVERIFY2(support::clickMenuCommand(window, caption), qPrintable("no menu command " + caption));
         QTRY_COMPARE(QApplication::activeWindow(), first.data());
         QCOMPARE(named(), QList<QWidget*>{first.data()});
         QCOMPARE(jessamar::platform::openWindows().size(), 2);
@@ -88,7 +65,7 @@ private slots:
         // Minimised, it comes back as it was when chosen again.
         first->setWindowState(first->windowState() | Qt::WindowMinimized);
         window->activateWindow();
-        choose(caption);
+        QVERIFY2(support::clickMenuCommand(window, caption), qPrintable("no menu command " + caption));
         QVERIFY(!(first->windowState() & Qt::WindowMinimized));
         QCOMPARE(named(), QList<QWidget*>{first.data()});
     }
