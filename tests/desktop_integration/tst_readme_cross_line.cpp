@@ -1,14 +1,13 @@
 // The README tells a falconer how long the cross line must measure on a true-size print.
 // Those figures are checked against the line as each built document draws it, so that
 // the README and the patterns cannot drift apart.
+#include "documents/DocumentReader.h"
 #include "patterns/documents/BaseDrawings.h"
 #include "patterns/documents/DocumentSet.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
-
-#include <zlib.h>
 
 #include <cmath>
 
@@ -66,43 +65,13 @@ QMap<QString, ReadmeRow> readmeTable()
     return table;
 }
 
-// The inflated page content of a built document.
-QByteArray pageContent(const QByteArray& pdf)
-{
-    const QByteArray begin = "stream\r\n", end = "\nendstream";
-    const qsizetype from = pdf.indexOf(begin);
-    const qsizetype to = pdf.indexOf(end, from);
-    if (from < 0 || to < 0)
-        return {};
-    const QByteArray deflated = pdf.mid(from + begin.size(), to - from - begin.size());
-    QByteArray text(64 * 1024 * 1024, Qt::Uninitialized);
-    uLongf size = static_cast<uLongf>(text.size());
-    if (uncompress(reinterpret_cast<Bytef*>(text.data()), &size, reinterpret_cast<const Bytef*>(deflated.constData()),
-                   static_cast<uLong>(deflated.size()))
-        != Z_OK)
-        return {};
-    text.truncate(static_cast<qsizetype>(size));
-    return text;
-}
-
 // The longest horizontal segment the content draws at height y (within half a grid step).
-double longestHorizontalAt(const QByteArray& content, double y)
+double longestHorizontalAt(const docreader::Content& content, double y)
 {
     double longest = 0;
-    bool havePoint = false;
-    double lastX = 0, lastY = 0;
-    for (const QByteArray& line : content.split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() != 3 || (fields[2] != "m" && fields[2] != "l")) {
-            havePoint = false;
-            continue;
-        }
-        const double px = fields[0].toDouble(), py = fields[1].toDouble();
-        if (fields[2] == "l" && havePoint && std::abs(py - lastY) < 1e-9 && std::abs(py - y) <= kGridPoints / 2 + 1e-6)
-            longest = std::max(longest, std::abs(px - lastX));
-        lastX = px;
-        lastY = py;
-        havePoint = true;
+    for (const docreader::Segment& s : content.segments()) {
+        if (s.a.y == s.b.y && std::abs(s.a.y / 100.0 - y) <= kGridPoints / 2 + 1e-6)
+            longest = std::max(longest, std::abs(s.b.x - s.a.x) / 100.0);
     }
     return longest;
 }
@@ -159,10 +128,10 @@ private slots:
         QFETCH(int, scaleHundredths);
         QFETCH(int, species);
 
-        QFile pdf(QStringLiteral(JESSAMAR_DOCUMENT_DIR "/") + file);
-        QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(pdf.fileName()));
-        const QByteArray content = pageContent(pdf.readAll());
-        QVERIFY(!content.isEmpty());
+        bool inflated = false;
+        const std::string pdf = docreader::readFile(JESSAMAR_DOCUMENT_DIR "/" + file.toStdString());
+        const docreader::Content content = docreader::parseContent(docreader::inflate(docreader::streamData(pdf), &inflated));
+        QVERIFY2(inflated && !content.text.empty(), qPrintable(file));
 
         const double k = scaleHundredths / 100.0;
         const Element& cross = crossLine(baseDrawing(Species(species)));

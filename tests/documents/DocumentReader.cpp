@@ -59,7 +59,7 @@ std::string inflate(std::string_view data, bool *ok)
 std::string_view streamData(std::string_view pdf)
 {
     const std::size_t begin = pdf.find("stream\r\n");
-    const std::size_t end = pdf.find("endstream");
+    const std::size_t end = pdf.find("\nendstream");
     if (begin == std::string_view::npos || end == std::string_view::npos || end < begin + 8)
         return {};
     return pdf.substr(begin + 8, end - begin - 8);

@@ -33,7 +33,7 @@ struct Content {
 std::string readFile(const std::string &path);
 // zlib-format inflate; empty with ok = false on any error.
 std::string inflate(std::string_view data, bool *ok);
-// Where the stream data of object 8 lies: between "stream" CR LF and "endstream".
+// The stream data of object 8: from after "stream" CR LF to the LF before "endstream".
 std::string_view streamData(std::string_view pdf);
 Content parseContent(const std::string &text);
 // "131.85" to 13185; -1 unless it has exactly two decimals and no sign.

@@ -60,7 +60,7 @@ Page loadPage(const DocumentEntry &entry)
     Page page;
     bool ok = false;
     const std::string pdf = readFile(std::string(JESSAMAR_DOCUMENT_DIR) + "/" + entry.fileName);
-    page.content = parseContent(inflate(streamData(pdf).substr(0, streamData(pdf).size() - 1), &ok));
+    page.content = parseContent(inflate(streamData(pdf), &ok));
     page.curves = placeDrawing(baseDrawing(entry.species), entry.scaleHundredths);
     page.segments = page.content.segments();
     for (const Segment &s : page.segments) {
