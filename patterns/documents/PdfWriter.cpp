@@ -1,7 +1,5 @@
 #include "patterns/documents/PdfWriter.h"
 
-#include "patterns/documents/BaseDrawings.h"
-
 #include <algorithm>
 
 #include <zlib.h>
@@ -98,16 +96,6 @@ void writeDocument(Sink &sink, const DocumentEntry &entry, std::string_view comp
     out.put(table);
     out.put(std::string("trailer\r<<\r/Size 12\r/Info 2 0 R \r/Root 4 0 R \r/ID[<") + entry.identifier + "><" + entry.identifier
             + ">]\r>>\rstartxref\r" + std::to_string(xref) + "\r%%EOF\r");
-}
-
-BuiltDocument buildDocument(const DocumentEntry &entry)
-{
-    BuiltDocument doc;
-    doc.lineWork = drawLineWork(baseDrawing(entry.species), entry.scaleHundredths);
-    StringSink sink;
-    writeDocument(sink, entry, deflateContent(pageContent(doc.lineWork)));
-    doc.bytes = std::move(sink.data);
-    return doc;
 }
 
 } // namespace jessamar::documents

@@ -23,16 +23,6 @@ public:
     virtual bool write(std::string_view bytes) = 0;
 };
 
-class StringSink : public Sink {
-public:
-    bool write(std::string_view bytes) override
-    {
-        data.append(bytes);
-        return true;
-    }
-    std::string data;
-};
-
 // zlib-format deflate (compress2) of the page content. Throws DocumentError on any
 // zlib error; the level is a parameter only so that a failure can be provoked.
 std::string deflateContent(std::string_view text, int level = 9);
@@ -41,13 +31,5 @@ std::string deflateContent(std::string_view text, int level = 9);
 // to the content stream is the same in every document; a byte offset that comes out
 // different from the fixed one is a bug in this writer (std::logic_error).
 void writeDocument(Sink &sink, const DocumentEntry &entry, std::string_view compressedContent);
-
-struct BuiltDocument {
-    std::string bytes;
-    LineWork lineWork;
-};
-
-// Draws, compresses and writes one document of the set.
-BuiltDocument buildDocument(const DocumentEntry &entry);
 
 } // namespace jessamar::documents
