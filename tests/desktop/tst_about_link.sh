@@ -10,14 +10,7 @@ fake_application fake-browser 'x-scheme-handler/https;x-scheme-handler/http;'
 start_desktop
 start_program "$program"
 
-failures=0
-check() { if ! eval "$1"; then echo "FAIL: $2" >&2; failures=$((failures + 1)); fi; }
-find_window() { timeout 10 xdotool search --sync --limit 1 --name "$1"; }
-
-# The menu bar's commands, in client coordinates of the main window (Liberation Sans at
-# 8.25 pt): "Current Project..." spans about 8 to 92 pixels, "?" about 100 to 120.
-xdotool mousemove --window "$WINDOW" 40 9 click 1
-preview=$(find_window '^Project Under Development\.\.\.$')
+preview=$(open_preview)
 sleep 0.3
 state=$(xprop -id "$preview" _NET_WM_STATE)
 actions=$(xprop -id "$preview" _NET_WM_ALLOWED_ACTIONS)
@@ -29,8 +22,7 @@ xdotool mousemove --window "$preview" 300 300 click 1
 for i in $(seq 100); do xdotool search --name '^Project Under Development' >/dev/null 2>&1 || break; sleep 0.05; done
 check '! xdotool search --name "^Project Under Development" >/dev/null 2>&1' "a click on the picture closes the preview"
 
-xdotool mousemove --window "$WINDOW" 110 9 click 1
-about=$(find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$')
+about=$(open_about)
 sleep 0.3
 state=$(xprop -id "$about" _NET_WM_STATE)
 hints=$(xprop -id "$about" WM_NORMAL_HINTS)
@@ -52,9 +44,4 @@ for i in $(seq 100); do xdotool search --name '^About Goshawk' >/dev/null 2>&1 |
 check '! xdotool search --name "^About Goshawk" >/dev/null 2>&1' "Esc closes the About window"
 check 'kill -0 $PROGRAM' "the program is still running"
 
-if [ "$failures" -ne 0 ]; then
-    cat "$SESSION/program.err" >&2
-    echo "$failures failed" >&2
-    exit 1
-fi
-echo "the address reached the browser exactly"
+finish "the address reached the browser exactly"

@@ -6,17 +6,11 @@ program=$1
 source "$(dirname "$0")/xsession.sh"
 start_desktop
 
-failures=0
-check() { if ! eval "$1"; then echo "FAIL: $2" >&2; failures=$((failures + 1)); fi; }
-find_window() { timeout 10 xdotool search --sync --limit 1 --name "$1"; }
 gone() { # gone PID: waits up to 10 s for the program to end; sets status to its exit status
     local i
     for i in $(seq 200); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
     if kill -0 "$1" 2>/dev/null; then status=running; else status=0; wait "$1" || status=$?; fi
 }
-# The menu bar's commands in the main window's client coordinates.
-open_preview() { xdotool mousemove --window "$WINDOW" 40 9 click 1; find_window '^Project Under Development\.\.\.$'; }
-open_about() { xdotool mousemove --window "$WINDOW" 110 9 click 1; find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$'; }
 
 # Close with both other windows open: all go at once, status 0, no crash.
 start_program "$program"
@@ -45,9 +39,4 @@ xdotool key Escape
 gone "$PROGRAM"
 check '[ "$status" = 0 ]' "the program ends with its last window, status 0, got '$status'"
 
-if [ "$failures" -ne 0 ]; then
-    cat "$SESSION/program.err" >&2
-    echo "$failures failed" >&2
-    exit 1
-fi
-echo "2 passed, 0 failed"
+finish "2 passed, 0 failed"

@@ -28,9 +28,6 @@ for i in $(seq 7); do xdotool key Tab; done
 for size in 1 1.75 2 2.25; do pick Down "Red-Tailed_Hood_$size-Inch.pdf"; done
 sleep 0.5
 
-failures=0
-check() { if ! eval "$1"; then echo "FAIL: $2" >&2; failures=$((failures + 1)); fi; }
-
 mapfile -t handed < <(ls "$HANDED")
 check '[ ${#handed[@]} -eq 8 ]' "eight documents handed over, got ${#handed[@]}: ${handed[*]}"
 for i in "${!expected[@]}"; do
@@ -47,9 +44,4 @@ check '[ "$(cat "$SESSION/victim")" = "the user'"'"'s own file" ]' "the planted 
 check '[ "$(ls -A "$XDG_RUNTIME_DIR/jessamar" | wc -l)" -eq 8 ]' "one handover file per picked document, nothing left over"
 check 'kill -0 $PROGRAM' "the program is still running"
 
-if [ "$failures" -ne 0 ]; then
-    cat "$SESSION/program.err" >&2
-    echo "$failures failed" >&2
-    exit 1
-fi
-echo "8 picks handed over exactly"
+finish "8 picks handed over exactly"

@@ -70,6 +70,29 @@ wait_for_count() {
     return 1
 }
 
+# check CONDITION MESSAGE: counts a failure, with its message, when CONDITION is false.
+failures=0
+check() { if ! eval "$1"; then echo "FAIL: $2" >&2; failures=$((failures + 1)); fi; }
+
+# finish SUMMARY: ends the test, with the program's messages when anything failed.
+finish() {
+    if [ "$failures" -ne 0 ]; then
+        cat "$SESSION/program.err" >&2
+        echo "$failures failed" >&2
+        exit 1
+    fi
+    echo "$1"
+}
+
+# find_window TITLE_PATTERN: waits up to 10 s for a window of that title; prints its id.
+find_window() { timeout 10 xdotool search --sync --limit 1 --name "$1"; }
+
+# The menu bar's commands, in client coordinates of the main window (Liberation Sans at
+# 8.25 pt): "Current Project..." spans about 8 to 92 pixels, "?" about 100 to 120. Each
+# prints the id of the window it opens.
+open_preview() { xdotool mousemove --window "$WINDOW" 40 9 click 1; find_window '^Project Under Development\.\.\.$'; }
+open_about() { xdotool mousemove --window "$WINDOW" 110 9 click 1; find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$'; }
+
 # start_program BINARY: starts the program and waits for its main window; sets WINDOW.
 start_program() {
     "$1" 2>"$SESSION/program.err" &
