@@ -36,16 +36,7 @@ cat >"$SESSION/bin/bench-viewer" <<SCRIPT
 # The PDF application: notes the moment it was handed a file, and ends.
 echo "viewer \$($launch now)" >>"$viewer_log"
 SCRIPT
-chmod +x "$SESSION/bin/bench-viewer"
-cat >"$XDG_DATA_HOME/applications/bench-viewer.desktop" <<DESKTOP
-[Desktop Entry]
-Type=Application
-Name=bench-viewer
-Exec=$SESSION/bin/bench-viewer %f
-MimeType=application/pdf;
-NoDisplay=true
-DESKTOP
-printf '[Default Applications]\napplication/pdf=bench-viewer.desktop\n' >"$XDG_CONFIG_HOME/mimeapps.list"
+register_application bench-viewer 'application/pdf;'
 start_desktop
 
 value() { grep "^$2 " "$1" | tail -n1 | cut -d' ' -f2; }
@@ -79,7 +70,7 @@ one() {
     local kind=$1 run=$2 title binary report before end
     report=$SESSION/$kind.$run
     if [ "$kind" = program ]; then
-        binary=$program title='^Goshawk & Red-Tailed Hawk Jessamar$'
+        binary=$program title=$MAIN_TITLE
     else
         binary=$baseline title='^Jessamar bench baseline$'
     fi

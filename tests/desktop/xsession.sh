@@ -20,15 +20,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# fake_application NAME MIMETYPES: registers a program that records what it was handed.
-fake_application() {
+# register_application NAME MIMETYPES: makes the program $SESSION/bin/NAME, already
+# written, the desktop's application for those types.
+register_application() {
     local name=$1 types=$2
-    cat >"$SESSION/bin/$name" <<SCRIPT
-#!/bin/sh
-# Records the file (a copy) or the address it was handed, named so that they sort in order.
-stamp=\$(date +%s%N)
-if [ -f "\$1" ]; then cp "\$1" "$HANDED/\$stamp-$name-\$(basename "\$1")"; else printf '%s\n' "\$1" >"$HANDED/\$stamp-$name.address"; fi
-SCRIPT
     chmod +x "$SESSION/bin/$name"
     cat >"$XDG_DATA_HOME/applications/$name.desktop" <<DESKTOP
 [Desktop Entry]
@@ -44,6 +39,18 @@ DESKTOP
     for type in "${list[@]}"; do
         [ -n "$type" ] && echo "$type=$name.desktop" >>"$XDG_CONFIG_HOME/mimeapps.list"
     done
+}
+
+# fake_application NAME MIMETYPES: registers a program that records what it was handed.
+fake_application() {
+    local name=$1
+    cat >"$SESSION/bin/$name" <<SCRIPT
+#!/bin/sh
+# Records the file (a copy) or the address it was handed, named so that they sort in order.
+stamp=\$(date +%s%N)
+if [ -f "\$1" ]; then cp "\$1" "$HANDED/\$stamp-$name-\$(basename "\$1")"; else printf '%s\n' "\$1" >"$HANDED/\$stamp-$name.address"; fi
+SCRIPT
+    register_application "$name" "$2"
 }
 
 start_desktop() {
@@ -93,12 +100,15 @@ find_window() { timeout 10 xdotool search --sync --limit 1 --name "$1"; }
 open_preview() { xdotool mousemove --window "$WINDOW" 40 9 click 1; find_window '^Project Under Development\.\.\.$'; }
 open_about() { xdotool mousemove --window "$WINDOW" 110 9 click 1; find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$'; }
 
+# The main window's title, as a pattern for xdotool.
+MAIN_TITLE='^Goshawk & Red-Tailed Hawk Jessamar$'
+
 # start_program BINARY: starts the program and waits for its main window; sets WINDOW.
 start_program() {
     "$1" 2>"$SESSION/program.err" &
     PROGRAM=$!
     PIDS+=("$PROGRAM")
-    WINDOW=$(xdotool search --sync --limit 1 --name '^Goshawk & Red-Tailed Hawk Jessamar$')
+    WINDOW=$(xdotool search --sync --limit 1 --name "$MAIN_TITLE")
     xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
     sleep 0.3
 }
