@@ -1,5 +1,7 @@
 // The Debian package made by `cpack -G DEB`: its control data, what it holds, and
 // lintian's verdict.
+#include "support/Run.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -8,25 +10,12 @@
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString output;
-};
-
-Run run(const QString& program, const QStringList& arguments, int timeoutMs = 90000)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs))
-        return {-1, QStringLiteral("%1 did not finish: %2").arg(program, process.errorString())};
-    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, out + err};
-}
+using support::Run;
+using support::run;
 
 QString field(const QString& deb, const char* name)
 {
-    return run("dpkg-deb", {"--field", deb, name}).output.trimmed();
+    return run("dpkg-deb", {"--field", deb, name}).output().trimmed();
 }
 
 // The package names of a Depends field, without versions or alternatives' bars.
@@ -53,7 +42,7 @@ private slots:
         // Packaged into a folder of its own, so the build tree is left as it was.
         const Run cpack = run(QStringLiteral(JESSAMAR_CPACK),
                               {"-G", "DEB", "--config", JESSAMAR_BUILD_DIR "/CPackConfig.cmake", "-B", work.path()});
-        QVERIFY2(cpack.status == 0, qPrintable(cpack.output));
+        QVERIFY2(cpack.status == 0, qPrintable(cpack.output()));
         const QStringList debs = QDir(work.path()).entryList({"*.deb"}, QDir::Files);
         QCOMPARE(debs, QStringList{QStringLiteral("jessamar_" JESSAMAR_VERSION "_amd64.deb")});
         deb = QDir(work.path()).filePath(debs.first());
@@ -81,9 +70,9 @@ private slots:
         const Run ldd = run("ldd", {root + "/usr/bin/jessamar"});
         QCOMPARE(ldd.status, 0);
         static const QRegularExpression resolved(R"(^\s*(\S+) => (/\S+))", QRegularExpression::MultilineOption);
-        const QString dynamic = run("readelf", {"-d", root + "/usr/bin/jessamar"}).output;
+        const QString dynamic = run("readelf", {"-d", root + "/usr/bin/jessamar"}).output();
         int libraries = 0;
-        for (auto it = resolved.globalMatch(ldd.output); it.hasNext();) {
+        for (auto it = resolved.globalMatch(ldd.output()); it.hasNext();) {
             const auto match = it.next();
             // Only the libraries the program names itself; the rest come with those.
             if (!dynamic.contains("[" + match.captured(1) + "]"))
@@ -94,8 +83,8 @@ private slots:
             // With /usr merged, a library has two paths and dpkg knows only one of them.
             if (owner.status != 0)
                 owner = run("dpkg", {"-S", path.startsWith("/usr/") ? path.mid(4) : "/usr" + path});
-            QVERIFY2(owner.status == 0, qPrintable(path + ": " + owner.output));
-            const QString package = owner.output.section(':', 0, 0).trimmed();
+            QVERIFY2(owner.status == 0, qPrintable(path + ": " + owner.output()));
+            const QString package = owner.output().section(':', 0, 0).trimmed();
             QVERIFY2(depends.contains(package), qPrintable(match.captured(1) + " comes from " + package
                                                           + ", which is not in Depends: " + depends.join(", ")));
         }
@@ -107,7 +96,7 @@ private slots:
         const Run contents = run("dpkg-deb", {"--contents", deb});
         QCOMPARE(contents.status, 0);
         QStringList files;
-        for (const QString& line : contents.output.split('\n', Qt::SkipEmptyParts)) {
+        for (const QString& line : contents.output().split('\n', Qt::SkipEmptyParts)) {
             const QStringList columns = line.simplified().split(' ');
             if (columns.size() < 6 || columns[0].startsWith('d'))
                 continue;
@@ -134,9 +123,9 @@ private slots:
     void lintianFindsNoError()
     {
         const Run lintian = run("lintian", {"--fail-on", "error", deb}, 110000);
-        QVERIFY2(lintian.status == 0, qPrintable(lintian.output));
-        QVERIFY2(!lintian.output.contains(QRegularExpression("^[EW]: ", QRegularExpression::MultilineOption)),
-                 qPrintable(lintian.output));
+        QVERIFY2(lintian.status == 0, qPrintable(lintian.output()));
+        QVERIFY2(!lintian.output().contains(QRegularExpression("^[EW]: ", QRegularExpression::MultilineOption)),
+                 qPrintable(lintian.output()));
     }
 };
 

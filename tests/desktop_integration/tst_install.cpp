@@ -2,6 +2,7 @@
 // menu entry and the metadata checked by the desktop's own validators, and the menu's
 // icon the same hawk as the window's.
 #include "platform/Pictures.h"
+#include "support/Run.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,21 +16,8 @@ namespace {
 
 const QString kAppId = QStringLiteral("org.jessamar.Jessamar");
 
-struct Run {
-    int status = -1;
-    QString output; // stdout and stderr together
-};
-
-Run run(const QString& program, const QStringList& arguments, int timeoutMs = 60000)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs))
-        return {-1, QStringLiteral("%1 did not finish: %2").arg(program, process.errorString())};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAll())};
-}
+using support::Run;
+using support::run;
 
 // Mean difference per channel, 0 to 255, of two images of one size, with colour weighed
 // by coverage so that what lies under a transparent pixel does not count.
@@ -63,7 +51,7 @@ private slots:
         QVERIFY(prefix.isValid());
         const Run install = run(QStringLiteral(JESSAMAR_CMAKE),
                                 {"--install", JESSAMAR_BUILD_DIR, "--prefix", prefix.path()});
-        QVERIFY2(install.status == 0, qPrintable(install.output));
+        QVERIFY2(install.status == 0, qPrintable(install.output()));
     }
 
     // Exactly these files: nothing from the tests or the build tools.
@@ -92,7 +80,7 @@ private slots:
     {
         const QString entry = installed("share/applications/" + kAppId + ".desktop");
         const Run validate = run("desktop-file-validate", {entry});
-        QVERIFY2(validate.status == 0 && validate.output.trimmed().isEmpty(), qPrintable(validate.output));
+        QVERIFY2(validate.status == 0 && validate.output().trimmed().isEmpty(), qPrintable(validate.output()));
 
         QSettings desktop(entry, QSettings::IniFormat);
         desktop.beginGroup("Desktop Entry");
@@ -109,10 +97,10 @@ private slots:
     {
         const QString metainfo = installed("share/metainfo/" + kAppId + ".metainfo.xml");
         const Run validate = run("appstreamcli", {"validate", "--no-net", "--no-color", metainfo});
-        QVERIFY2(validate.status == 0, qPrintable(validate.output));
+        QVERIFY2(validate.status == 0, qPrintable(validate.output()));
         // Errors fail the run; warnings are not allowed either.
-        QVERIFY2(!validate.output.contains(QRegularExpression("^[EW]:", QRegularExpression::MultilineOption)),
-                 qPrintable(validate.output));
+        QVERIFY2(!validate.output().contains(QRegularExpression("^[EW]:", QRegularExpression::MultilineOption)),
+                 qPrintable(validate.output()));
 
         QFile file(metainfo);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -170,7 +158,7 @@ private slots:
     {
         const Run dynamic = run("readelf", {"-d", installed("bin/jessamar")});
         QCOMPARE(dynamic.status, 0);
-        QVERIFY2(!dynamic.output.contains("RPATH") && !dynamic.output.contains("RUNPATH"), qPrintable(dynamic.output));
+        QVERIFY2(!dynamic.output().contains("RPATH") && !dynamic.output().contains("RUNPATH"), qPrintable(dynamic.output()));
 
         QTemporaryDir elsewhere;
         QProcess program;

@@ -2,6 +2,7 @@
 // US Letter page, and poppler and MuPDF both render it, with lines on it, silently.
 
 #include "patterns/documents/DocumentSet.h"
+#include "support/Run.h"
 
 #include <QImage>
 #include <QProcess>
@@ -12,24 +13,8 @@ using namespace jessamar::documents;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
-}
+using support::Run;
+using support::run;
 
 // Dark pixels in the lower left quarter of the page, where the drawing stands.
 int inkedPixels(const QString &png)
@@ -65,25 +50,25 @@ void TestDocumentEngines::engines()
     QTemporaryDir dir;
 
     const Run check = run("qpdf", {"--check", path});
-    QCOMPARE(check.exitCode, 0);
+    QCOMPARE(check.status, 0);
     QVERIFY2(check.out.contains("No syntax or stream encoding errors found") && check.err.isEmpty(),
              qPrintable(check.out + check.err));
 
     const Run info = run("pdfinfo", {path});
-    QCOMPARE(info.exitCode, 0);
+    QCOMPARE(info.status, 0);
     QVERIFY2(info.err.isEmpty(), qPrintable(info.err));
     QVERIFY(info.out.contains(QRegularExpression("^Pages: +1$", QRegularExpression::MultilineOption)));
     QVERIFY(info.out.contains(QRegularExpression("^Page size: +612 x 792 pts", QRegularExpression::MultilineOption)));
     QVERIFY(info.out.contains(QRegularExpression("^PDF version: +1.2$", QRegularExpression::MultilineOption)));
 
     const Run poppler = run("pdftoppm", {"-r", "50", "-png", path, dir.filePath("poppler")});
-    QCOMPARE(poppler.exitCode, 0);
+    QCOMPARE(poppler.status, 0);
     QVERIFY2(poppler.err.isEmpty(), qPrintable(poppler.err));
     QVERIFY(inkedPixels(dir.filePath("poppler-1.png")) > 500);
 
     // Debian's MuPDF says this about every file; it is about how MuPDF was built.
     const Run mupdf = run("mutool", {"draw", "-q", "-r", "50", "-o", dir.filePath("mupdf.png"), path});
-    QCOMPARE(mupdf.exitCode, 0);
+    QCOMPARE(mupdf.status, 0);
     QString mupdfErr = mupdf.err;
     mupdfErr.remove("warning: ICC support is not available\n");
     QVERIFY2(mupdfErr.isEmpty(), qPrintable(mupdfErr));
