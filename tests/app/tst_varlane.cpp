@@ -60,8 +60,7 @@ private slots:
 
     void init()
     {
-        desktop.clear();
-        desktop.failing = false;
+        desktop.reset();
         jessamar::platform::restartProgramForTesting();
         window = new Varlane;
         window->show();
@@ -158,8 +157,7 @@ private slots:
         QCOMPARE(child<QComboBox>("Combo1")->currentText(), QStringLiteral("1.75-Inch"));
         QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
         QCOMPARE(QApplication::activeWindow(), window.data());
-        desktop.failing = false;
-        desktop.clear();
+        desktop.reset();
         pressDown("Combo1", 1);
         QCOMPARE(opened(), QStringList{"Gos_Hood_2-Inch.pdf"});
     }

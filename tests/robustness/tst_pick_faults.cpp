@@ -124,8 +124,7 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime()));
 
         g_writes = 0;
-        desktop.clear();
-        desktop.failing = false;
+        desktop.reset();
         jessamar::platform::restartProgramForTesting();
         window = new jessamar::Varlane;
         window->show();

@@ -33,6 +33,12 @@ public:
         documents.clear();
         addresses.clear();
     }
+    // Forgets every call and no longer refuses.
+    void reset()
+    {
+        clear();
+        failing = false;
+    }
 
     std::vector<Opened> documents;
     QStringList addresses;

@@ -53,8 +53,7 @@ private slots:
 
     void init()
     {
-        desktop.clear();
-        desktop.failing = false;
+        desktop.reset();
         about = &aboutWindow().show();
         QVERIFY(QTest::qWaitForWindowActive(about));
     }
