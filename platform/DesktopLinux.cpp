@@ -1,7 +1,10 @@
+// GIO before Qt: its headers name a field "signals", which Qt defines as a keyword.
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+
 #include "platform/Desktop.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QUrl>
@@ -17,51 +20,90 @@ namespace jessamar::platform {
 
 namespace {
 
-// Starts the desktop's opener, xdg-open, on a document and returns at once; false when it
-// cannot be started. posix_spawn rather than Qt's desktop services, which fork the whole
-// program twice (QProcess::startDetached): that took over 5 ms of a pick's handler and
-// delayed the viewer by as much again. The opener runs as long as the viewer it starts,
-// so it is reaped when it ends, from the event loop, never waited for.
-bool startOpener(const QString& path)
+// Reaps a child once it ends, from the event loop, never waiting for it. A pidfd and a
+// socket notifier rather than GLib's child watch: they work whichever event loop Qt runs
+// (its own one under QT_NO_GLIB never dispatches GLib's sources).
+void reapWhenEnded(pid_t pid)
 {
-    const QByteArray argument = QFile::encodeName(path);
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (ended < 0 || !QCoreApplication::instance()) {
+        // Without a way to learn of its end it stays a zombie until the program ends.
+        if (ended >= 0)
+            ::close(ended);
+        return;
+    }
+    auto* notifier = new QSocketNotifier(ended, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, pid, ended] {
+        ::waitpid(pid, nullptr, WNOHANG);
+        // Off before the descriptor closes, or the event loop polls a closed descriptor.
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        ::close(ended);
+    });
+}
+
+// Starts the desktop's opener, xdg-open, on a file or an address and returns at once; false
+// when it cannot be started. Some desktops answer only through their own opener. It runs
+// as long as the application it starts, so it is reaped when it ends. posix_spawn rather
+// than QProcess::startDetached, which forks the whole program twice.
+bool startOpener(const QByteArray& argument)
+{
     char program[] = "xdg-open";
     char* argv[] = {program, const_cast<char*>(argument.constData()), nullptr};
     pid_t pid = -1;
     if (::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
         return false;
-    const int exited = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    if (exited < 0 || !QCoreApplication::instance()) {
-        // Without a way to learn of its end it stays a zombie until the program ends.
-        if (exited >= 0)
-            ::close(exited);
-        return true;
-    }
-    auto* notifier = new QSocketNotifier(exited, QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, pid, exited] {
-        ::waitpid(pid, nullptr, WNOHANG);
-        // Off before the descriptor closes, or the event loop polls a closed descriptor.
-        notifier->setEnabled(false);
-        notifier->deleteLater();
-        ::close(exited);
-    });
+    reapWhenEnded(pid);
     return true;
 }
 
-// Documents go to xdg-open directly; addresses through Qt's desktop services, which start
-// the same opener. Neither call waits for the viewer or the browser.
+// Starts the application that the user's and the system's desktop files and mimeapps.list
+// make the default for `type`, on `uri`, without waiting for it; false when there is none
+// or it cannot be started. Looked up afresh each time: GIO keeps the desktop files indexed
+// and watches them, so a lookup costs little and follows a change of the user's choice.
+bool startDefaultApplication(const char* type, const QByteArray& uri)
+{
+    GAppInfo* application = g_app_info_get_default_for_type(type, FALSE);
+    if (!application)
+        return false;
+    bool started = false;
+    if (G_IS_DESKTOP_APP_INFO(application)) {
+        GList uris{const_cast<char*>(uri.constData()), nullptr, nullptr};
+        // Reaped by the program rather than double-forked away by GLib: one fork fewer on
+        // the way to the viewer. An application started over D-Bus reports no process.
+        const auto reap = [](GDesktopAppInfo*, GPid pid, gpointer) { reapWhenEnded(pid); };
+        started = g_desktop_app_info_launch_uris_as_manager(G_DESKTOP_APP_INFO(application), &uris, nullptr,
+            GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, reap, nullptr, nullptr);
+    }
+    g_object_unref(application);
+    return started;
+}
+
+// The desktop's default application for the file's type or the address's scheme, else the
+// desktop's opener. Neither waits for what it starts.
 class RealDesktop final : public Desktop {
 public:
     bool openDocument(const QString& path) override
     {
-        return startOpener(path);
+        const QByteArray name = QFile::encodeName(path);
+        // By name alone: the shared MIME database's patterns, without reading the file.
+        gchar* type = g_content_type_guess(name.constData(), nullptr, 0, nullptr);
+        gchar* mime = g_content_type_get_mime_type(type);
+        gchar* uri = g_filename_to_uri(name.constData(), nullptr, nullptr);
+        const bool started = mime && uri && startDefaultApplication(mime, uri);
+        g_free(uri);
+        g_free(mime);
+        g_free(type);
+        return started || startOpener(name);
     }
     bool openAddress(const QString& address) override
     {
         const QUrl url(address, QUrl::StrictMode);
         if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
             return false;
-        return QDesktopServices::openUrl(url);
+        const QByteArray encoded = url.toEncoded();
+        return startDefaultApplication(("x-scheme-handler/" + url.scheme().toLatin1()).constData(), encoded)
+            || startOpener(encoded);
     }
 };
 

@@ -4,7 +4,7 @@
 # To build and run the program.
 BUILD_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev zlib1g-dev libxcb1-dev
+  qt6-base-dev zlib1g-dev libxcb1-dev libglib2.0-dev
   fonts-liberation
 )
 

@@ -16,6 +16,8 @@ export XDG_RUNTIME_DIR=$SESSION/run XDG_DATA_HOME=$SESSION/data XDG_CONFIG_HOME=
 mkdir -p "$SESSION/system-data" "$SESSION/system-config"
 ln -s /usr/share/mime "$SESSION/system-data/mime"
 export XDG_DATA_DIRS=$SESSION/system-data XDG_CONFIG_DIRS=$SESSION/system-config
+# No session bus: GIO would start applications over D-Bus on the machine's own.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$SESSION/run/no-session-bus
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 PIDS=()
@@ -49,6 +51,12 @@ DESKTOP
 
 # fake_application NAME MIMETYPES: registers a program that records what it was handed.
 fake_application() {
+    fake_program "$1"
+    register_application "$1" "$2"
+}
+
+# fake_program NAME: makes $SESSION/bin/NAME, a program that records what it was handed.
+fake_program() {
     local name=$1
     cat >"$SESSION/bin/$name" <<SCRIPT
 #!/bin/sh
@@ -56,7 +64,7 @@ fake_application() {
 stamp=\$(date +%s%N)
 if [ -f "\$1" ]; then cp "\$1" "$HANDED/\$stamp-$name-\$(basename "\$1")"; else printf '%s\n' "\$1" >"$HANDED/\$stamp-$name.address"; fi
 SCRIPT
-    register_application "$name" "$2"
+    chmod +x "$SESSION/bin/$name"
 }
 
 start_desktop() {

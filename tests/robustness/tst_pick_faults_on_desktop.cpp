@@ -10,8 +10,8 @@
 #include <QTest>
 
 // On a real desktop with the real open call: when the desktop cannot open documents (no
-// opener on the PATH, no PDF application registered) a pick is silent and harmless, and
-// once the desktop can again the next pick reaches the viewer, byte for byte.
+// PDF application registered, and its opener missing or knowing none) a pick is silent and
+// harmless, and once the desktop can again the next pick reaches the viewer, byte for byte.
 
 namespace {
 
@@ -98,24 +98,36 @@ private slots:
 
     void cleanup() { delete window; }
 
-    void noOpenerOnThePath()
+    // Without a registered PDF application the desktop's opener is asked; where it cannot
+    // answer either the pick is silent.
+    void pickWithoutAnApplication_data()
     {
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", "/nonexistent");
-        QTest::keyClick(goshawk(), Qt::Key_Down);
-        qputenv("PATH", path);
-        expectSilence();
-        expectTheNextPickToWork();
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QString>("reachedBy");
+        QTest::newRow("the opener answers") << qgetenv("PATH") << "-xdg-open-Gos_Hood_1-Inch.pdf";
+        QTest::newRow("the opener knows no application") << qgetenv("MACHINE_PATH") << QString();
+        QTest::newRow("no opener on the path") << QByteArray("/nonexistent") << QString();
     }
 
-    void noPdfApplicationRegistered()
+    void pickWithoutAnApplication()
     {
+        QFETCH(QByteArray, path);
+        QFETCH(QString, reachedBy);
         const QString entry = qEnvironmentVariable("XDG_DATA_HOME") + "/applications/fake-viewer.desktop";
         const QString defaults = qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list";
         QVERIFY(QFile::rename(entry, entry + ".off"));
         QVERIFY(QFile::rename(defaults, defaults + ".off"));
+        const QByteArray ownPath = qgetenv("PATH");
+        qputenv("PATH", path);
         QTest::keyClick(goshawk(), Qt::Key_Down);
-        expectSilence();
+        qputenv("PATH", ownPath);
+        if (reachedBy.isEmpty()) {
+            expectSilence();
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(handedFiles().size(), 1, 10000);
+            QVERIFY2(handedFiles().first().endsWith(reachedBy), qPrintable(handedFiles().first()));
+            QVERIFY(QFile::remove(handed() + "/" + handedFiles().first()));
+        }
         QVERIFY(QFile::rename(entry + ".off", entry));
         QVERIFY(QFile::rename(defaults + ".off", defaults));
         expectTheNextPickToWork();
