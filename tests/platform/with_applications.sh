@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs a test program in the desktop folders of a test session, without an X server:
+# fake applications registered for PDF documents, web addresses and the schemes that must
+# never be opened, and a fake xdg-open first on the PATH, all recording into $HANDED.
+source "$(dirname "$0")/../real_desktop/xsession.sh"
+fake_application fake-viewer 'application/pdf;'
+fake_application fake-browser 'x-scheme-handler/https;x-scheme-handler/http;'
+fake_application fake-anything 'x-scheme-handler/file;x-scheme-handler/javascript;x-scheme-handler/ftp;'
+fake_program xdg-open
+export HANDED PATH=$SESSION/bin:$PATH
+"$@"
