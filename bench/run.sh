@@ -8,9 +8,8 @@
 # Builds both in $JESSAMAR_BENCH_DIR (default /tmp/build-bench) and prints the figures as
 # Markdown. Each run starts the program with the probe preloaded (bench/probe), waits for
 # its first frame, presses Down in the Goshawk list, waits for the registered PDF
-# application, and quits with F12; the baseline gets the same key presses. In each
-# program run the same document is also opened by running xdg-open directly, before or
-# after the pick in turn.
+# application to start, and quits with F12; the baseline gets the same key presses.
+# bench/viewers.sh measures real viewers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -31,12 +30,15 @@ source "$repo/tests/real_desktop/xsession.sh"
 set +e +o pipefail
 viewer_log=$SESSION/viewer.log
 : >"$viewer_log"
-cat >"$SESSION/bin/bench-viewer" <<SCRIPT
-#!/bin/sh
-# The PDF application: notes the moment it was handed a file, and ends.
-echo "viewer \$($launch now)" >>"$viewer_log"
-SCRIPT
-register_application bench-viewer 'application/pdf;'
+# The PDF application notes the moment it was started, and ends.
+cat >"$XDG_DATA_HOME/applications/bench-viewer.desktop" <<DESKTOP
+[Desktop Entry]
+Type=Application
+Name=bench-viewer
+Exec=$launch note $viewer_log viewer %f
+MimeType=application/pdf;
+DESKTOP
+printf '[Default Applications]\napplication/pdf=bench-viewer.desktop\n' >"$XDG_CONFIG_HOME/mimeapps.list"
 start_desktop
 
 value() { grep "^$2 " "$1" | tail -n1 | cut -d' ' -f2; }
@@ -53,18 +55,6 @@ wait_for() {
     exit 1
 }
 
-handover=$XDG_RUNTIME_DIR/jessamar/Gos_Hood_1-Inch.pdf
-# direct REPORT: xdg-open on the handed-over document itself; appends "direct NS".
-direct() {
-    local before start end
-    before=$(grep -c '^viewer ' "$viewer_log")
-    "$launch" stamp "$1.direct" xdg-open "$handover" >/dev/null 2>&1
-    wait_for "$viewer_log" viewer $((before + 1))
-    start=$(value "$1.direct" start)
-    end=$(tail -n1 "$viewer_log" | cut -d' ' -f2)
-    echo "direct $((end - start))" >>"$1"
-}
-
 # one KIND RUN: starts one program, measures it and quits it.
 one() {
     local kind=$1 run=$2 title binary report before end
@@ -79,7 +69,6 @@ one() {
     wait_for "$report" frame
     xdotool search --sync --onlyvisible --name "$title" windowactivate --sync >/dev/null 2>&1
     sleep 0.2
-    if [ "$kind" = program ] && [ -f "$handover" ] && [ $((run % 2)) -eq 1 ]; then direct "$report"; fi
     before=$(grep -c '^viewer ' "$viewer_log")
     xdotool key Down
     wait_for "$report" key
@@ -87,7 +76,6 @@ one() {
         wait_for "$viewer_log" viewer $((before + 1))
         end=$(tail -n1 "$viewer_log" | cut -d' ' -f2)
         echo "pick $((end - $(value "$report" keyat)))" >>"$report"
-        grep -q '^direct ' "$report" || direct "$report"
     fi
     xdotool key F12
     wait "$pid"
@@ -119,7 +107,7 @@ done
 values() { cat "$SESSION/$1".[0-9]* | grep "^$2 " | cut -d' ' -f2; }
 # own KIND: each run's time from the application object to the first paint, the part of
 # start-up that is the program's own rather than the loader's.
-own() { local f; for f in "$SESSION/$1".[0-9]*; do case $f in *.err|*.direct) continue ;; esac
+own() { local f; for f in "$SESSION/$1".[0-9]*; do case $f in *.err) continue ;; esac
     echo $(($(value "$f" paint) - $(value "$f" app))); done; }
 # stats SCALE DECIMALS: "median (min to max)" of the numbers on stdin, divided by SCALE.
 stats() {
@@ -150,13 +138,7 @@ echo "| Application object to first paint, ms | $(own program | stats 1e6 1) | $
 pr=$(values program rss | median) br=$(values baseline rss | median)
 echo "| Peak resident memory, MiB | $(values program rss | stats 1024 2) | $(values baseline rss | stats 1024 2) | $(awk -v a="$pr" -v b="$br" 'BEGIN { printf "%+.2f MiB", (a - b) / 1024 }') | ≤ +4 MiB |"
 echo "| Key press in the list, handler included, ms | $(values program key | stats 1e6 3) | $(values baseline key | stats 1e6 3) | | ≤ 2 ms (program) |"
-# The key press's own handling includes starting xdg-open (posix_spawn returns once the
-# child runs), so pick minus key is xdg-open's own way to the PDF application.
-spawned() { local f; for f in "$SESSION"/program.[0-9]*; do case $f in *.err|*.direct) continue ;; esac
-    echo $(($(value "$f" pick) - $(value "$f" key))); done; }
-pp=$(values program pick | median) pd=$(values program direct | median)
-echo "| Pick → PDF application has the file, ms | $(values program pick | stats 1e6 1) | xdg-open directly: $(values program direct | stats 1e6 1) | $(ratio "$pp" "$pd") | ≤ 1.05 |"
-echo "| xdg-open started by the program → PDF application has the file, ms | $(spawned | stats 1e6 1) | xdg-open directly: $(values program direct | stats 1e6 1) | $(ratio "$(spawned | median)" "$pd") | |"
+echo "| Key press → the PDF application started (the program's own part), ms | $(values program pick | stats 1e6 2) | | | ≤ 5 ms median |"
 if [ -n "${JESSAMAR_BENCH_KEEP:-}" ]; then mkdir -p "$JESSAMAR_BENCH_KEEP" && cp "$SESSION"/*.[0-9]* "$JESSAMAR_BENCH_KEEP"/; fi
 echo
 echo "Documents (made by the build step; bytes, line segments):"

@@ -7,6 +7,8 @@
  *                                   waits, then appends "rss KIB" (its peak resident set)
  *                                   and "status N" to REPORT
  *   launch stamp REPORT PROGRAM...  appends "start NS" to REPORT, then becomes PROGRAM
+ *   launch note REPORT KEY [ARG...] appends "KEY NS" to REPORT: as a stand-in application,
+ *                                   the moment it was started
  */
 #define _GNU_SOURCE
 #include <stdio.h>
@@ -47,6 +49,10 @@ int main(int argc, char** argv)
         perror(argv[3]);
         return 127;
     }
+    if (argc >= 4 && strcmp(argv[1], "note") == 0) {
+        append(argv[2], argv[3], now());
+        return 0;
+    }
     if (argc >= 5 && strcmp(argv[1], "run") == 0) {
         pid_t pid = fork();
         if (pid < 0) {
@@ -72,6 +78,6 @@ int main(int argc, char** argv)
         append(argv[2], "status", WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
         return 0;
     }
-    fprintf(stderr, "usage: launch now | run REPORT PRELOAD PROGRAM... | stamp REPORT PROGRAM...\n");
+    fprintf(stderr, "usage: launch now | run REPORT PRELOAD PROGRAM... | stamp REPORT PROGRAM... | note REPORT KEY [ARG...]\n");
     return 2;
 }
