@@ -86,13 +86,13 @@ declare -A window report pid keys
 start_programs() {
     local p
     for p in "${programs[@]}"; do
-        keys[$p]=
+        keys[$p]=0
         report[$p]=$SESSION/$p.$named.$viewer
         : >"${report[$p]}"
         JESSAMAR_BENCH_REPORT=${report[$p]} "$launch" run "${report[$p]}.end" "$probe" "${binary[$p]}" >/dev/null 2>&1 &
         pid[$p]=$!
         wait_for "${report[$p]}" frame 1
-        window[$p]=$(xdotool search --sync --pid "$(pgrep -P "${pid[$p]}")" --name "$MAIN_TITLE" | head -n1)
+        window[$p]=$(xdotool search --sync --all --pid "$(pgrep -P "${pid[$p]}")" --name "$MAIN_TITLE" | head -n1)
     done
 }
 stop_programs() {
@@ -111,9 +111,9 @@ pick() {
     sleep 0.1
     n=$(count "${report[$p]}" keyat)
     watch_map "$SESSION/map" mapped
-    # Down, then Up and Down in turn: 1-Inch, 1.75-Inch, 1-Inch...
-    key=Down; [ "${keys[$p]:-}" = Down ] && key=Up
-    keys[$p]=$key
+    # Down twice, then Up and Down in turn: 1-Inch, 1.75-Inch, 1-Inch, 1.75-Inch...
+    key=Down; [ $((keys[$p])) -gt 0 ] && [ $((keys[$p] % 2)) -eq 0 ] && key=Up
+    keys[$p]=$((keys[$p] + 1))
     xdotool key "$key"
     if wait "$WATCHER"; then
         wait_for "${report[$p]}" keyat $((n + 1))

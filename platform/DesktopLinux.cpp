@@ -69,11 +69,14 @@ bool startDefaultApplication(const char* type, const QByteArray& uri)
     bool started = false;
     if (G_IS_DESKTOP_APP_INFO(application)) {
         GList uris{const_cast<char*>(uri.constData()), nullptr, nullptr};
-        // Reaped by the program rather than double-forked away by GLib: one fork fewer on
-        // the way to the viewer. An application started over D-Bus reports no process.
+        // Reaped by the program rather than double-forked away, and inheriting the
+        // descriptors as xdg-open does (the program's own are all close-on-exec): GLib then
+        // starts it with posix_spawn instead of forking the whole program, a millisecond
+        // sooner. An application started over D-Bus reports no process.
         const auto reap = [](GDesktopAppInfo*, GPid pid, gpointer) { reapWhenEnded(pid); };
-        started = g_desktop_app_info_launch_uris_as_manager(G_DESKTOP_APP_INFO(application), &uris, nullptr,
-            GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, reap, nullptr, nullptr);
+        const auto flags = GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_LEAVE_DESCRIPTORS_OPEN);
+        started = g_desktop_app_info_launch_uris_as_manager(
+            G_DESKTOP_APP_INFO(application), &uris, nullptr, flags, nullptr, nullptr, reap, nullptr, nullptr);
     }
     g_object_unref(application);
     return started;
