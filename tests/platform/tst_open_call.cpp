@@ -1,6 +1,6 @@
 // The desktop's open call itself, with fake applications registered in the test's own
 // desktop folders: web addresses reach the default browser exactly, every other address is
-// refused before anything starts.
+// refused before anything starts, and a browser the user chooses meanwhile is followed.
 #include "platform/Desktop.h"
 
 #include <QDir>
@@ -59,6 +59,28 @@ private slots:
         QFile file(handed() + "/" + handedFiles().first());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), address.toUtf8() + "\n");
+    }
+
+    // The user's choice is read at each call, so a browser chosen while the program runs is
+    // the one that opens the next address.
+    void aChangedChoiceIsFollowed()
+    {
+        const QString defaults = qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list";
+        QFile file(defaults);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        QByteArray chosen = before;
+        chosen.replace("x-scheme-handler/https=fake-browser.desktop", "x-scheme-handler/https=other-browser.desktop");
+        QVERIFY(chosen != before);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(chosen);
+        file.close();
+        // The desktop's index learns of the change from its file monitor, a moment later.
+        QTest::qWait(500);
+        QVERIFY(jessamar::platform::systemDesktop().openAddress("https://example.org/"));
+        QTRY_COMPARE_WITH_TIMEOUT(handedFiles().size(), 1, 10000);
+        QVERIFY2(handedFiles().first().endsWith("-other-browser.address"), qPrintable(handedFiles().first()));
     }
 };
 

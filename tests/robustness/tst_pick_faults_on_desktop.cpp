@@ -130,6 +130,9 @@ private slots:
         }
         QVERIFY(QFile::rename(entry + ".off", entry));
         QVERIFY(QFile::rename(defaults + ".off", defaults));
+        // The desktop's index learns of the files back in place from its file monitors, a
+        // moment later; until then the pick would take the recording opener.
+        QTest::qWait(500);
         expectTheNextPickToWork();
     }
 };
