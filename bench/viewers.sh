@@ -20,6 +20,8 @@ repo=$PWD
 runs=${1:-15}
 before_rev=${2:-}
 dir=${JESSAMAR_BENCH_DIR:-/tmp/build-bench}
+source scripts/packages.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 
 cmake -S "$repo" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$dir" -j 8 --target jessamar >/dev/null

@@ -9,12 +9,18 @@ BUILD_PACKAGES=(
 )
 
 # To build and pass every test: a real X server and window manager, the desktop's open
-# call, real PDF engines and a real viewer, the asset tool's libjpeg, the packaging and desktop-entry checkers.
+# call, real PDF engines and a real viewer, the asset tool's libjpeg, the packaging and
+# desktop-entry checkers.
 TEST_PACKAGES=(
   xvfb xauth openbox xdotool x11-utils xdg-utils imagemagick
   qpdf poppler-utils mupdf-tools mupdf
   libjpeg62-turbo-dev libjpeg-turbo-progs
   desktop-file-utils appstream lintian dpkg-dev file
+)
+
+# For the benchmark of real viewers (bench/viewers.sh), beside mupdf: evince and a session bus.
+BENCH_PACKAGES=(
+  evince dbus-daemon
 )
 
 # ensure_packages NAME...: install what is missing, or say how and fail.
