@@ -2,7 +2,7 @@
 // takes the focus, the off-screen pattern objects included, says what it is for.
 #include "app/Varlane.h"
 #include "platform/Fonts.h"
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
 #include "support/RecordingDesktop.h"
 #include "support/Widgets.h"
 #include "windows/frmAbout.h"

@@ -1,6 +1,6 @@
 #include "app/Varlane.h"
 #include "platform/Fonts.h"
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
 #include "support/RecordingDesktop.h"
 #include "support/Widgets.h"
 #include "windows/frmAbout.h"

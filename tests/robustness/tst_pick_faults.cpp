@@ -2,7 +2,7 @@
 #include "platform/Handover.h"
 #include "patterns/documents/Documents.h"
 #include "platform/Fonts.h"
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
 #include "support/RecordingDesktop.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "app/Varlane.h"
 #include "patterns/documents/Documents.h"
 #include "platform/Fonts.h"
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
 
 #include <QApplication>
 #include <QComboBox>

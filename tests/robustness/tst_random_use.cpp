@@ -2,7 +2,7 @@
 #include "patterns/documents/Documents.h"
 #include "platform/ErrorMode.h"
 #include "platform/Fonts.h"
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
 #include "platform/Twips.h"
 #include "support/RecordingDesktop.h"
 #include "support/Widgets.h"
@@ -105,7 +105,7 @@ class TestRandomUse : public QObject {
     // Starts the program afresh, as after the Close button or the last window closed.
     void startProgram()
     {
-        support::deleteAllWindows();
+        jessamar::platform::destroyAllWindows();
         jessamar::platform::restartProgramForTesting();
         main = new Varlane;
         for (const char* name : {"Combo1", "Combo2"}) {
@@ -288,7 +288,7 @@ private slots:
     void cleanupTestCase()
     {
         jessamar::platform::setUncaughtErrorHookForTesting(nullptr);
-        support::deleteAllWindows();
+        jessamar::platform::destroyAllWindows();
     }
 
     void randomEventsKeepTheInvariants()

@@ -1,6 +1,6 @@
 #include "platform/Fonts.h"
 #include "assets/Pictures.h"
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
 #include "platform/Twips.h"
 #include "support/RecordingDesktop.h"
 #include "support/Widgets.h"

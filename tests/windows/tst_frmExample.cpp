@@ -1,5 +1,5 @@
 #include "platform/Fonts.h"
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
 #include "platform/Twips.h"
 #include "support/Widgets.h"
 #include "windows/frmExample.h"
