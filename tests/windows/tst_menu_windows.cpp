@@ -1,7 +1,6 @@
 #include "app/Varlane.h"
-#include "platform/Fonts.h"
 #include "platform/Lifetime.h"
-#include "support/RecordingDesktop.h"
+#include "support/MainWindow.h"
 #include "support/Widgets.h"
 #include "windows/frmAbout.h"
 #include "windows/frmExample.h"
@@ -12,25 +11,12 @@
 
 // The main window's two menu commands, each chosen twice: one window of each kind, in
 // front, and the main window stays usable.
-class TestMenuWindows : public QObject {
+class TestMenuWindows : public QObject, support::MainWindowFixture {
     Q_OBJECT
 
-    RecordingDesktop desktop;
-    QPointer<jessamar::Varlane> window;
-
 private slots:
-    void initTestCase()
-    {
-        jessamar::platform::installFontSubstitutes();
-        jessamar::platform::setDesktopForTesting(&desktop);
-    }
-
-    void init()
-    {
-        window = new jessamar::Varlane;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-    }
+    void initTestCase() { setUpProgram(); }
+    void init() { QVERIFY(showMainWindow()); }
 
     void cleanup() { jessamar::platform::destroyAllWindows(); }
 
