@@ -82,6 +82,30 @@ private slots:
         QVERIFY(!previewWindow().window());
     }
 
+    void pressReleasedElsewhere_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("outside"); // released outside the window, else on the margin
+        QTest::newRow("picture, released on the margin") << "picture" << false;
+        QTest::newRow("picture, released outside the window") << "picture" << true;
+        QTest::newRow("margin, released outside the window") << "margin" << true;
+    }
+
+    // A press that comes up over something else is no click: the window stays.
+    void pressReleasedElsewhere()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, outside);
+        const auto [widget, at] = target(where);
+        const auto [margin, onMargin] = target("margin");
+        QWindow* window = preview->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, widget->mapTo(preview, at));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, outside ? QPoint(-8, 8) : onMargin);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(preview);
+        QVERIFY(preview->isVisible());
+    }
+
     void keysDoNothing()
     {
         for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_Tab})
