@@ -55,6 +55,27 @@ private slots:
         QVERIFY(!(first->windowState() & Qt::WindowMinimized));
         QCOMPARE(named(), QList<QWidget*>{first.data()});
     }
+
+    void reopenedBeforeItsDelete_data() { commandShowsOneWindow_data(); }
+
+    // Closed and chosen again before the closed one is deleted: a new window shows, and it
+    // stays once the old one is gone.
+    void reopenedBeforeItsDelete()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, windowName);
+        QVERIFY(support::clickMenuCommand(window, caption));
+        QPointer<QWidget> closed = support::openWindowsNamed(windowName).value(0);
+        QVERIFY(closed);
+        closed->close();
+        QVERIFY(support::clickMenuCommand(window, caption));
+        QVERIFY2(closed, "the closed window was deleted before the command ran again");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(closed.isNull());
+        const QWidgetList shown = support::openWindowsNamed(windowName);
+        QCOMPARE(shown.size(), 1);
+        QTRY_COMPARE(QApplication::activeWindow(), shown.first());
+    }
 };
 
 QTEST_MAIN(TestMenuWindows)
