@@ -1,4 +1,4 @@
-// The README's printing guide tells a falconer how long the cross
+// The printing guide (the README and the manual page) tells a falconer how long the cross
 // line and the centre line must measure on a true-size print, and which lines a printer's
 // hard margin takes away. Every one of those figures is checked against the lines as each
 // built document draws them, so that the guide and the patterns cannot drift apart.
@@ -259,7 +259,7 @@ QString compareLength(const Length& listed, double drawnPoints)
         .arg(inches, 0, 'f', 4);
 }
 
-const char* const kGuides[] = {JESSAMAR_README};
+const char* const kGuides[] = {JESSAMAR_README, JESSAMAR_MANUAL_PAGE};
 
 } // namespace
 
