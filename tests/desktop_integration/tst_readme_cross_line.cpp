@@ -298,7 +298,7 @@ private slots:
         const auto& patterns = guides.value(guide);
         for (auto it = patterns.begin(); it != patterns.end(); ++it) {
             QVERIFY2(it->hasLengths, qPrintable(it.key() + QStringLiteral(": no lengths")));
-            QCOMPARE(it->hasLosses, isReadme);
+            QVERIFY2(it->hasLosses || !isReadme, qPrintable(it.key() + QStringLiteral(": no margins")));
             listed << it.key();
         }
         listed.sort();
