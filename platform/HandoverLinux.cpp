@@ -56,8 +56,9 @@ struct stat statOf(int fd)
     return st;
 }
 
-// A folder where the handover may live. The user's cache comes first: it survives the
-// session. The runtime folder is the fallback, taken only as private as it must be.
+// A folder where the handover folder may live. The user's cache comes first: it survives
+// the session, so viewers' lists of recent documents keep working. The runtime folder is
+// the fallback, taken only when it is 0700, as the XDG rules make it.
 struct Base {
     QByteArray path;
     bool createWhenMissing;
