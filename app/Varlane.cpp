@@ -4,7 +4,7 @@
 #include "platform/Fonts.h"
 #include "platform/Layout.h"
 #include "assets/Pictures.h"
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
 #include "platform/WindowRow.h"
 #include "windows/Author.h"
 #include "windows/frmAbout.h"

@@ -45,8 +45,7 @@ source "$repo/tests/real_desktop/xsession.sh"
 set +e +o pipefail
 start_desktop
 # The machine's viewers, with their desktop files, icons and settings schemas.
-export XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_DIRS=/etc/xdg HOME=$SESSION/home
-mkdir -p "$HOME"
+export XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_DIRS=/etc/xdg
 dbus-daemon --session --nofork --address="unix:path=$SESSION/bus" >/dev/null 2>&1 &
 PIDS+=($!)
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$SESSION/bus
@@ -129,7 +128,7 @@ pick() {
 # direct: the viewer started directly on the document the last pick handed over.
 direct() {
     local file
-    file=$(ls -t "$XDG_RUNTIME_DIR"/jessamar/*.pdf | head -n1)
+    file=$(ls -t "$HANDOVER"/*.pdf | head -n1)
     watch_map "$SESSION/map" mapped
     "$launch" stamp "$SESSION/direct" "$viewer" "$file" >/dev/null 2>&1 &
     if wait "$WATCHER"; then

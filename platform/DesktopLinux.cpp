@@ -5,11 +5,11 @@
 #include "platform/Desktop.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QSocketNotifier>
 #include <QUrl>
 
 #include <spawn.h>
+#include <string>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,10 +46,10 @@ void reapWhenEnded(pid_t pid)
 // when it cannot be started. Some desktops answer only through their own opener. It runs
 // as long as the application it starts, so it is reaped when it ends. posix_spawn rather
 // than QProcess::startDetached, which forks the whole program twice.
-bool startOpener(const QByteArray& argument)
+bool startOpener(std::string argument)
 {
     char program[] = "xdg-open";
-    char* argv[] = {program, const_cast<char*>(argument.constData()), nullptr};
+    char* argv[] = {program, argument.data(), nullptr};
     pid_t pid = -1;
     if (::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
         return false;
@@ -86,18 +86,17 @@ bool startDefaultApplication(const char* type, const QByteArray& uri)
 // desktop's opener. Neither waits for what it starts.
 class RealDesktop final : public Desktop {
 public:
-    bool openDocument(const QString& path) override
+    bool openDocument(const std::filesystem::path& path) override
     {
-        const QByteArray name = QFile::encodeName(path);
         // By name alone: the shared MIME database's patterns, without reading the file.
-        gchar* type = g_content_type_guess(name.constData(), nullptr, 0, nullptr);
+        gchar* type = g_content_type_guess(path.c_str(), nullptr, 0, nullptr);
         gchar* mime = g_content_type_get_mime_type(type);
-        gchar* uri = g_filename_to_uri(name.constData(), nullptr, nullptr);
+        gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
         const bool started = mime && uri && startDefaultApplication(mime, uri);
         g_free(uri);
         g_free(mime);
         g_free(type);
-        return started || startOpener(name);
+        return started || startOpener(path.native());
     }
     bool openAddress(const QString& address) override
     {
@@ -106,7 +105,7 @@ public:
             return false;
         const QByteArray encoded = url.toEncoded();
         return startDefaultApplication(("x-scheme-handler/" + url.scheme().toLatin1()).constData(), encoded)
-            || startOpener(encoded);
+            || startOpener(encoded.toStdString());
     }
 };
 

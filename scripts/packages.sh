@@ -9,7 +9,8 @@ BUILD_PACKAGES=(
 )
 
 # To build and pass every test: a real X server and window manager, the desktop's open
-# call, real PDF engines and a real viewer, the asset tool's libjpeg, the packaging and
+# call, real PDF engines and a real PDF viewer (installed system-wide, so that a test that
+# lets the machine's own viewer in fails), the asset tool's libjpeg, the packaging and
 # desktop-entry checkers.
 TEST_PACKAGES=(
   xvfb xauth openbox xdotool x11-utils xdg-utils imagemagick
