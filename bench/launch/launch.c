@@ -11,31 +11,12 @@
  *                                   the moment it was started
  */
 #define _GNU_SOURCE
-#include <stdio.h>
-#include <stdlib.h>
+#include "report.h"
+
 #include <string.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
-
-static long long now(void)
-{
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
-
-static void append(const char* report, const char* key, long long value)
-{
-    FILE* f = fopen(report, "a");
-    if (!f) {
-        perror(report);
-        exit(2);
-    }
-    fprintf(f, "%s %lld\n", key, value);
-    fclose(f);
-}
 
 int main(int argc, char** argv)
 {

@@ -8,29 +8,10 @@
  *                                   id; exits 1 if none is mapped within SECONDS (10)
  */
 #define _GNU_SOURCE
+#include "../launch/report.h"
+
 #include <poll.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <time.h>
 #include <xcb/xcb.h>
-
-static long long now(void)
-{
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
-
-static void append(const char* report, const char* key, long long value)
-{
-    FILE* f = fopen(report, "a");
-    if (!f) {
-        perror(report);
-        exit(2);
-    }
-    fprintf(f, "%s %lld\n", key, value);
-    fclose(f);
-}
 
 int main(int argc, char** argv)
 {
