@@ -79,6 +79,12 @@ bool startDefaultApplication(const char* type, const QByteArray& uri)
             G_DESKTOP_APP_INFO(application), &uris, nullptr, flags, nullptr, nullptr, reap, nullptr, nullptr);
     }
     g_object_unref(application);
+    // GIO tells the session bus of each launch, over a connection that it drops again once
+    // the message is sent. Holding on to it spares every later launch a new connection to
+    // the bus, a millisecond or two on the way to the viewer.
+    static GDBusConnection* bus = nullptr;
+    if (started && !bus)
+        bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     return started;
 }
 
