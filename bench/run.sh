@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Measures the program against a bare Qt main window under one Xvfb with openbox.
 #
-#   bench/run.sh [RUNS]        (default 25 runs of each, alternating program and baseline;
-#                              fewer leave the ratios at the mercy of a noisy machine)
+#   bench/run.sh [RUNS] [BEFORE]
+#                              (default 25 runs of each, alternating program and baseline;
+#                              fewer leave the ratios at the mercy of a noisy machine; with
+#                              BEFORE, a git revision, its program is built and measured too,
+#                              in the same runs)
 #   JESSAMAR_BENCH_KEEP=DIR    also keeps every run's raw report in DIR
 #
 # Builds both in $JESSAMAR_BENCH_DIR (default /tmp/build-bench) and prints the figures as
@@ -21,6 +24,12 @@ cmake --build "$dir" -j "$(nproc)" --target jessamar make_documents >/dev/null
 cmake -S "$repo/bench" -B "$dir/bench-tools" >/dev/null
 cmake --build "$dir/bench-tools" -j "$(nproc)" >/dev/null
 program=$dir/bin/jessamar
+before_rev=${2:-}
+kinds=(program baseline)
+if [ -n "$before_rev" ]; then
+    before_program=$(bench/before.sh "$before_rev" "$dir")
+    kinds=(program before baseline)
+fi
 baseline=$dir/bench-tools/baseline
 probe=$dir/bench-tools/libprobe.so
 launch=$dir/bench-tools/launch
@@ -61,6 +70,8 @@ one() {
     report=$SESSION/$kind.$run
     if [ "$kind" = program ]; then
         binary=$program title=$MAIN_TITLE
+    elif [ "$kind" = before ]; then
+        binary=$before_program title=$MAIN_TITLE
     else
         binary=$baseline title='^Jessamar bench baseline$'
     fi
@@ -72,7 +83,7 @@ one() {
     before=$(grep -c '^viewer ' "$viewer_log")
     xdotool key Down
     wait_for "$report" key
-    if [ "$kind" = program ]; then
+    if [ "$kind" != baseline ]; then
         wait_for "$viewer_log" viewer $((before + 1))
         end=$(tail -n1 "$viewer_log" | cut -d' ' -f2)
         echo "pick $((end - $(value "$report" keyat)))" >>"$report"
@@ -87,11 +98,9 @@ one() {
 }
 
 # A first run of each warms the caches and is not counted.
-one program warm
-one baseline warm
+for kind in "${kinds[@]}"; do one "$kind" warm; done
 for run in $(seq "$runs"); do
-    one program "$run"
-    one baseline "$run"
+    for kind in "${kinds[@]}"; do one "$kind" "$run"; done
 done
 
 # The documents and the build step that writes them.
@@ -128,17 +137,30 @@ echo "Machine: $cpu, $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 /
 echo
 echo "| Measure | Program | Baseline | Ratio or difference | Target |"
 echo "|---|---|---|---|---|"
-ps=$(values program paint | median) bs=$(values baseline paint | median)
-echo "| Start-up to first paint, ms | $(values program paint | stats 1e6 1) | $(values baseline paint | stats 1e6 1) | $(ratio "$ps" "$bs") | ≤ 1.10 |"
-pf=$(values program frame | median) bf=$(values baseline frame | median)
-echo "| Start-up to first frame done, ms | $(values program frame | stats 1e6 1) | $(values baseline frame | stats 1e6 1) | $(ratio "$pf" "$bf") | |"
-echo "| Start-up to the application object, ms | $(values program app | stats 1e6 1) | $(values baseline app | stats 1e6 1) | | |"
-po=$(own program | median) bo=$(own baseline | median)
-echo "| Application object to first paint, ms | $(own program | stats 1e6 1) | $(own baseline | stats 1e6 1) | $(ratio "$po" "$bo") | |"
-pr=$(values program rss | median) br=$(values baseline rss | median)
-echo "| Peak resident memory, MiB | $(values program rss | stats 1024 2) | $(values baseline rss | stats 1024 2) | $(awk -v a="$pr" -v b="$br" 'BEGIN { printf "%+.2f MiB", (a - b) / 1024 }') | ≤ +4 MiB |"
-echo "| Key press in the list, handler included, ms | $(values program key | stats 1e6 3) | $(values baseline key | stats 1e6 3) | | ≤ 2 ms (program) |"
-echo "| Key press → the PDF application started (the program's own part), ms | $(values program pick | stats 1e6 2) | | | ≤ 5 ms median |"
+# rows KIND: the table's rows for that program against the baseline.
+rows() {
+    local p=$1 ps bs pf bf po bo pr br
+    ps=$(values "$p" paint | median) bs=$(values baseline paint | median)
+    echo "| Start-up to first paint, ms | $(values "$p" paint | stats 1e6 1) | $(values baseline paint | stats 1e6 1) | $(ratio "$ps" "$bs") | ≤ 1.10 |"
+    pf=$(values "$p" frame | median) bf=$(values baseline frame | median)
+    echo "| Start-up to first frame done, ms | $(values "$p" frame | stats 1e6 1) | $(values baseline frame | stats 1e6 1) | $(ratio "$pf" "$bf") | |"
+    echo "| Start-up to the application object, ms | $(values "$p" app | stats 1e6 1) | $(values baseline app | stats 1e6 1) | | |"
+    po=$(own "$p" | median) bo=$(own baseline | median)
+    echo "| Application object to first paint, ms | $(own "$p" | stats 1e6 1) | $(own baseline | stats 1e6 1) | $(ratio "$po" "$bo") | |"
+    pr=$(values "$p" rss | median) br=$(values baseline rss | median)
+    echo "| Peak resident memory, MiB | $(values "$p" rss | stats 1024 2) | $(values baseline rss | stats 1024 2) | $(awk -v a="$pr" -v b="$br" 'BEGIN { printf "%+.2f MiB", (a - b) / 1024 }') | ≤ +4 MiB |"
+    echo "| Key press in the list, handler included, ms | $(values "$p" key | stats 1e6 3) | $(values baseline key | stats 1e6 3) | | ≤ 2 ms (program) |"
+    echo "| Key press → the PDF application started, ms | $(values "$p" pick | stats 1e6 2) | | | ≤ 5 ms median |"
+}
+rows program
+if [ -n "$before_rev" ]; then
+    echo
+    echo "The program of $before_rev (before), in the same runs:"
+    echo
+    echo "| Measure | Program | Baseline | Ratio or difference | Target |"
+    echo "|---|---|---|---|---|"
+    rows before
+fi
 if [ -n "${JESSAMAR_BENCH_KEEP:-}" ]; then mkdir -p "$JESSAMAR_BENCH_KEEP" && cp "$SESSION"/*.[0-9]* "$JESSAMAR_BENCH_KEEP"/; fi
 echo
 echo "Documents (made by the build step; bytes, line segments):"

@@ -30,12 +30,8 @@ cmake --build "$dir/bench-tools" -j 8 >/dev/null
 programs=(after)
 declare -A binary=([after]=$dir/bin/jessamar)
 if [ -n "$before_rev" ]; then
-    rm -rf "$dir/before-src" && mkdir -p "$dir/before-src"
-    git -C "$repo" archive "$before_rev" | tar -x -C "$dir/before-src"
-    cmake -S "$dir/before-src" -B "$dir/before" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
-    cmake --build "$dir/before" -j 8 --target jessamar >/dev/null
+    binary[before]=$(bench/before.sh "$before_rev" "$dir")
     programs=(before after)
-    binary[before]=$dir/before/bin/jessamar
 fi
 probe=$dir/bench-tools/libprobe.so
 launch=$dir/bench-tools/launch
