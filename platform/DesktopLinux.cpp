@@ -63,8 +63,8 @@ bool startOpener(std::string argument)
 }
 
 // GIO, loaded when first needed rather than with the program: linked in, its libraries
-// (GIO, GObject, libmount, libselinux, libblkid) lengthened every library look-up at
-// start-up and put the first paint about 4 ms later. Null when it cannot be loaded.
+// (GIO, GObject, libmount, libselinux, libblkid) put the first paint about 4 ms later.
+// Null when it cannot be loaded.
 struct Gio {
     decltype(&g_content_type_guess) contentTypeGuess;
     decltype(&g_content_type_get_mime_type) contentTypeMimeType;
