@@ -23,6 +23,10 @@ public:
 
     static constexpr const char* title = "Goshawk & Red-Tailed Hawk Jessamar";
     static constexpr const char* hintCaption = "Don't see the size you want?";
+    // The sizes both lists offer, in hundredths of an inch, in the order a pick is compared
+    // with their labels ("1.75-Inch"). A pick opens the pattern object of the list's bird and
+    // that size.
+    static constexpr std::array<int, 4> listedSizes = {100, 175, 200, 225};
 
 private:
     void Form_Load();
@@ -30,11 +34,11 @@ private:
     void Combo2_Click();
     void Command1_Click();
     void Command2_Click();
-    void Current_Project_Click(int index);
+    void Current_Project_Click();
     void AboutMe_Click();
 
     void fillSizeLists();
-    void activatePatternFor(const QComboBox& list, const std::array<int, 4>& objectNumbers);
+    void activatePatternFor(const QComboBox& list, documents::Species species);
 
     QGroupBox* Frame1 = nullptr;
     QLabel* Label7 = nullptr;

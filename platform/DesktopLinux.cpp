@@ -1,4 +1,5 @@
 #include "platform/Desktop.h"
+#include "platform/Logging.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -54,10 +55,12 @@ class RealDesktop final : public Desktop {
 public:
     bool openDocument(const QString& path) override
     {
+        qCDebug(lcOpen).noquote() << "opening the document" << path << "with xdg-open";
         return startOpener(path);
     }
     bool openAddress(const QString& address) override
     {
+        qCDebug(lcOpen).noquote() << "opening the address" << address;
         const QUrl url(address, QUrl::StrictMode);
         if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
             return false;

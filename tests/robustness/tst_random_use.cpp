@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 #include "platform/Program.h"
 #include "platform/Twips.h"
+#include "support/CarriedDocuments.h"
 #include "support/RecordingDesktop.h"
 #include "support/Widgets.h"
 #include "windows/Author.h"
@@ -36,7 +37,6 @@ using jessamar::windows::frmExample;
 namespace {
 
 const QStringList kSizes = {"1-Inch", "1.75-Inch", "2-Inch", "2.25-Inch"};
-const int kHundredths[] = {100, 175, 200, 225};
 
 // The offscreen platform says so whenever a window asks it for what it lacks.
 QtMessageHandler g_previousHandler = nullptr;
@@ -265,8 +265,7 @@ class TestRandomUse : public QObject {
             const Pick& pick = picks[checkedPicks];
             const auto& handed = desktop.documents[checkedPicks];
             const QString name = (pick.species == Species::Goshawk ? "Gos_Hood_" : "Red-Tailed_Hood_") + kSizes[pick.index] + ".pdf";
-            const auto bytes = jessamar::documents::patternDocument(pick.species, kHundredths[pick.index]);
-            if (handed.fileName() != name || handed.bytes != QByteArray(bytes.data(), qsizetype(bytes.size())))
+            if (handed.fileName() != name || handed.bytes != support::carriedDocument(name))
                 return QStringLiteral("pick %1 of %2 handed over %3").arg(checkedPicks + 1).arg(name, handed.fileName());
         }
         for (const QString& address : desktop.addresses) {
