@@ -17,6 +17,9 @@ TEST_PACKAGES=(
   desktop-file-utils appstream lintian dpkg-dev file
 )
 
+# To check or apply the sources' format (scripts/format.sh).
+FORMAT_PACKAGES=(clang-format git)
+
 # ensure_packages NAME...: install what is missing, or say how and fail.
 ensure_packages() {
   local missing=() p
