@@ -15,9 +15,9 @@ namespace jessamar {
 
 namespace {
 
-// Until the main window is up, a fatal message from Qt means that no display could be
-// opened: say so in one line, with Qt's own reason, and leave with status 1 rather than
-// abort with a core dump.
+// Until the application object has been made, that is until Qt has connected to a
+// display, a fatal message from Qt means that no display could be opened: say so in one
+// line, with Qt's own reason, and leave with status 1 rather than abort with a core dump.
 bool g_started = false;
 QString g_startupReason;
 

@@ -25,7 +25,7 @@ enum ControlFlag : unsigned {
     HandCursor = 1u << 8,
     NoFocus = 1u << 9,
     Stretch = 1u << 10,    // picture: scaled to fill the control, each axis on its own
-    Transparent = 1u << 11 // label: the window's background shows around the letters
+    Transparent = 1u << 11 // label: the window's background shows around the letters (as in every label)
 };
 
 // One row of a window's layout table. Places and sizes are in twips, measured from the
