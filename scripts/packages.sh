@@ -11,10 +11,10 @@ BUILD_PACKAGES=(
 # To build and pass every test: a real X server and window manager, the desktop's open
 # call, real PDF engines, the asset tool's libjpeg, the packaging and desktop-entry checkers.
 TEST_PACKAGES=(
-  xvfb xauth openbox xdotool x11-utils xdg-utils imagemagick
+  xvfb openbox xdotool x11-utils xdg-utils
   qpdf poppler-utils mupdf-tools
-  libjpeg62-turbo-dev libjpeg-turbo-progs
-  desktop-file-utils appstream lintian dpkg-dev file
+  libjpeg62-turbo-dev
+  desktop-file-utils appstream lintian dpkg-dev
 )
 
 # To check or apply the sources' format (scripts/format.sh).
