@@ -11,7 +11,6 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <cstring>
 
 namespace jessamar::platform {
 

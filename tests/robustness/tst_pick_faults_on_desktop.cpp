@@ -3,7 +3,6 @@
 #include "platform/Fonts.h"
 #include "platform/Program.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QRegularExpression>
