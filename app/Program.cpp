@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace jessamar {
 
@@ -21,7 +22,7 @@ namespace {
 bool g_started = false;
 QString g_startupReason;
 
-void messageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (!g_started) {
         if (type != QtFatalMsg) {
@@ -32,6 +33,13 @@ void messageHandler(QtMsgType type, const QMessageLogContext&, const QString& me
         std::fprintf(stderr, "jessamar: cannot start without a display: %s\n",
                      qPrintable(g_startupReason.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0) : g_startupReason));
         std::_Exit(1);
+    }
+    // Our own log lines reach here only when switched on (QT_LOGGING_RULES); Qt's own
+    // debug and info lines never show.
+    const bool ours = context.category && std::strncmp(context.category, "jessamar.", 9) == 0;
+    if (ours && (type == QtDebugMsg || type == QtInfoMsg)) {
+        std::fprintf(stderr, "%s: %s\n", context.category, qPrintable(message));
+        return;
     }
     if (type == QtDebugMsg || type == QtInfoMsg)
         return;
