@@ -89,7 +89,8 @@ class TestPickFaults : public QObject {
     QTemporaryDir scratch;
     QString mounted;
 
-    QString runtime() const { return scratch.path() + "/run"; }
+    // Without links: the handover names its folder as the system resolves it.
+    QString runtime() const { return QDir(scratch.path()).canonicalPath() + "/run"; }
     QString folder() const { return runtime() + "/jessamar"; }
     QString firstName() const { return folder() + "/Gos_Hood_1-Inch.pdf"; }
     QString victim() const { return scratch.path() + "/home/notes.txt"; }
@@ -122,6 +123,10 @@ private slots:
         writeFile(victim(), "the user's own notes");
         QFile::setPermissions(victim(), QFile::ReadOwner | QFile::WriteOwner);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime()));
+        // A cache that cannot be used sends every pick to the runtime folder, where each
+        // row plants its fault.
+        writeFile(scratch.path() + "/cache", "not a folder");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch.path() + "/cache"));
 
         g_writes = 0;
         desktop.reset();
