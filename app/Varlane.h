@@ -50,7 +50,7 @@ private:
     QPlainTextEdit* Text1 = nullptr;
     QAction* Current_Project = nullptr;
     QAction* AboutMe = nullptr;
-    std::array<patterns::PatternObject*, 12> OLE{}; // OLE[0] is OLE1
+    std::array<patterns::PatternObject*, patterns::patternObjects.size()> OLE{}; // OLE[0] is OLE1
 };
 
 } // namespace jessamar

@@ -36,8 +36,7 @@ QString sizeInInches(int hundredths)
 
 PatternObject::PatternObject(const Row& row, QWidget* parent)
     : QWidget(parent)
-    , m_row(row)
-    , m_entry(*documents::findDocument(row.species, row.sizeHundredths))
+    , m_entry(documents::documentSet()[std::size_t(documents::documentIndex(row.species, row.sizeHundredths))])
     , m_document(documents::patternDocument(row.species, row.sizeHundredths))
 {
     setObjectName(QString::fromLatin1(row.name));

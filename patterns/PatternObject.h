@@ -49,7 +49,6 @@ protected:
     void paintEvent(QPaintEvent*) override {}
 
 private:
-    Row m_row;
     const documents::DocumentEntry& m_entry;
     std::string_view m_document;
 };
@@ -87,7 +86,7 @@ constexpr int patternObjectIndex(documents::Species species, int sizeHundredths)
 // Every object carries a document of the set: its bytes and its file name come from there.
 static_assert([] {
     for (const PatternObject::Row& row : patternObjects) {
-        if (!documents::findDocument(row.species, row.sizeHundredths))
+        if (documents::documentIndex(row.species, row.sizeHundredths) < 0)
             return false;
     }
     return true;

@@ -31,14 +31,16 @@ inline constexpr DocumentEntry kDocuments[] = {
 // The twelve documents, Goshawk sizes first, each species from small to large.
 constexpr std::span<const DocumentEntry> documentSet() { return detail::kDocuments; }
 
-// The document of a species and size, or null where none is carried.
-constexpr const DocumentEntry *findDocument(Species species, int sizeHundredths)
+// Where the document of a species and size stands in the set, or -1 where none is carried.
+// An index, not a pointer, so that compile-time checks can use it in every build (GCC's
+// AddressSanitizer build does not compare a table's address at compile time).
+constexpr int documentIndex(Species species, int sizeHundredths)
 {
-    for (const DocumentEntry &entry : documentSet()) {
-        if (entry.species == species && entry.sizeHundredths == sizeHundredths)
-            return &entry;
+    for (std::size_t i = 0; i < documentSet().size(); ++i) {
+        if (documentSet()[i].species == species && documentSet()[i].sizeHundredths == sizeHundredths)
+            return int(i);
     }
-    return nullptr;
+    return -1;
 }
 
 const BaseDrawing &baseDrawing(Species species);

@@ -7,11 +7,8 @@ namespace jessamar::documents {
 
 std::string_view patternDocument(Species species, int sizeHundredths)
 {
-    const DocumentEntry *entry = findDocument(species, sizeHundredths);
-    if (!entry)
-        return {};
-    const std::size_t i = std::size_t(entry - documentSet().data());
-    if (i >= embedded::count)
+    const int i = documentIndex(species, sizeHundredths);
+    if (i < 0 || std::size_t(i) >= embedded::count)
         return {};
     return {reinterpret_cast<const char *>(embedded::data[i]), embedded::size[i]};
 }
