@@ -1,5 +1,7 @@
 #include "app/Varlane.h"
 
+#include "app/ListedSizes.h"
+
 #include "platform/ErrorMode.h"
 #include "platform/Fonts.h"
 #include "platform/Layout.h"
@@ -57,7 +59,7 @@ constexpr const char* kHintPieces[] = {
 // Every label a list offers opens a pattern object of either bird: a label that matched
 // none would be a pick that silently opens nothing.
 static_assert([] {
-    for (int size : Varlane::listedSizes) {
+    for (int size : listedSizes) {
         for (auto species : {documents::Species::Goshawk, documents::Species::RedTailedHawk}) {
             if (patterns::patternObjectIndex(species, size) < 0)
                 return false;

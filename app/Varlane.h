@@ -23,10 +23,6 @@ public:
 
     static constexpr const char* title = "Goshawk & Red-Tailed Hawk Jessamar";
     static constexpr const char* hintCaption = "Don't see the size you want?";
-    // The sizes both lists offer, in hundredths of an inch, in the order a pick is compared
-    // with their labels ("1.75-Inch"). A pick opens the pattern object of the list's bird and
-    // that size.
-    static constexpr std::array<int, 4> listedSizes = {100, 175, 200, 225};
 
 private:
     void Form_Load();
