@@ -7,7 +7,7 @@
 #include "platform/Layout.h"
 #include "platform/Logging.h"
 #include "assets/Pictures.h"
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
 #include "platform/WindowRow.h"
 #include "windows/Author.h"
 #include "windows/frmAbout.h"

@@ -1,9 +1,8 @@
 #include "app/Varlane.h"
 #include "platform/Handover.h"
 #include "patterns/documents/Documents.h"
-#include "platform/Fonts.h"
-#include "platform/Program.h"
-#include "support/RecordingDesktop.h"
+#include "platform/Lifetime.h"
+#include "support/MainWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,11 +80,9 @@ bool mountTmpfs(const QString& path, unsigned long flags, const char* options)
 
 } // namespace
 
-class TestPickFaults : public QObject {
+class TestPickFaults : public QObject, support::MainWindowFixture {
     Q_OBJECT
 
-    RecordingDesktop desktop;
-    QPointer<jessamar::Varlane> window;
     QTemporaryDir scratch;
     QString mounted;
 
@@ -110,8 +107,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(scratch.isValid());
-        jessamar::platform::installFontSubstitutes();
-        jessamar::platform::setDesktopForTesting(&desktop);
+        setUpProgram();
     }
 
     void init()
@@ -130,10 +126,7 @@ private slots:
 
         g_writes = 0;
         desktop.reset();
-        jessamar::platform::restartProgramForTesting();
-        window = new jessamar::Varlane;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(showMainWindow());
         goshawk()->setFocus();
     }
 
