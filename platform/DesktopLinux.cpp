@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include "platform/Desktop.h"
+#include "platform/Logging.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,9 +15,9 @@
 #include <dlfcn.h>
 #include <spawn.h>
 #include <string>
-#include <type_traits>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <type_traits>
 #include <unistd.h>
 
 extern char** environ;
@@ -90,13 +91,13 @@ const Gio* gio()
             return function != nullptr;
         };
         const bool bound = bind(g.contentTypeGuess, "g_content_type_guess")
-            && bind(g.contentTypeMimeType, "g_content_type_get_mime_type")
-            && bind(g.filenameToUri, "g_filename_to_uri") && bind(g.free, "g_free")
-            && bind(g.defaultForType, "g_app_info_get_default_for_type")
-            && bind(g.instanceIsA, "g_type_check_instance_is_a")
-            && bind(g.desktopAppInfoType, "g_desktop_app_info_get_type")
-            && bind(g.launch, "g_desktop_app_info_launch_uris_as_manager") && bind(g.unref, "g_object_unref")
-            && bind(g.busGetSync, "g_bus_get_sync");
+                           && bind(g.contentTypeMimeType, "g_content_type_get_mime_type")
+                           && bind(g.filenameToUri, "g_filename_to_uri") && bind(g.free, "g_free")
+                           && bind(g.defaultForType, "g_app_info_get_default_for_type")
+                           && bind(g.instanceIsA, "g_type_check_instance_is_a")
+                           && bind(g.desktopAppInfoType, "g_desktop_app_info_get_type")
+                           && bind(g.launch, "g_desktop_app_info_launch_uris_as_manager")
+                           && bind(g.unref, "g_object_unref") && bind(g.busGetSync, "g_bus_get_sync");
         return bound ? &g : nullptr;
     }();
     return loaded;
@@ -158,7 +159,8 @@ bool startDefaultApplication(const char* type, const QByteArray& uri)
         // starts it with posix_spawn instead of forking the whole program, a millisecond
         // sooner. An application started over D-Bus reports no process.
         const auto reap = [](GDesktopAppInfo*, GPid pid, gpointer) { reapWhenEnded(pid); };
-        const auto flags = GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_LEAVE_DESCRIPTORS_OPEN);
+        const auto flags =
+            GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_LEAVE_DESCRIPTORS_OPEN);
         started = g->launch(reinterpret_cast<GDesktopAppInfo*>(application), &uris, nullptr, flags, nullptr, nullptr,
                             reap, nullptr, nullptr);
     }
@@ -178,6 +180,7 @@ class RealDesktop final : public Desktop {
 public:
     bool openDocument(const std::filesystem::path& path) override
     {
+        qCDebug(lcOpen).noquote() << "opening the document" << path.c_str();
         bool started = false;
         if (const Gio* g = gio()) {
             const std::string type = typeOfFile(*g, path.c_str());
@@ -189,12 +192,13 @@ public:
     }
     bool openAddress(const QString& address) override
     {
+        qCDebug(lcOpen).noquote() << "opening the address" << address;
         const QUrl url(address, QUrl::StrictMode);
         if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
             return false;
         const QByteArray encoded = url.toEncoded();
         return startDefaultApplication(("x-scheme-handler/" + url.scheme().toLatin1()).constData(), encoded)
-            || startOpener(encoded.toStdString());
+               || startOpener(encoded.toStdString());
     }
 };
 

@@ -13,16 +13,19 @@ BUILD_PACKAGES=(
 # lets the machine's own viewer in fails), the asset tool's libjpeg, the packaging and
 # desktop-entry checkers.
 TEST_PACKAGES=(
-  xvfb xauth openbox xdotool x11-utils xdg-utils imagemagick
+  xvfb openbox xdotool x11-utils xdg-utils
   qpdf poppler-utils mupdf-tools mupdf
-  libjpeg62-turbo-dev libjpeg-turbo-progs
-  desktop-file-utils appstream lintian dpkg-dev file
+  libjpeg62-turbo-dev
+  desktop-file-utils appstream lintian dpkg-dev
 )
 
 # For the benchmark of real viewers (bench/viewers.sh), beside mupdf: evince and a session bus.
 BENCH_PACKAGES=(
   evince dbus-daemon
 )
+
+# To check or apply the sources' format (scripts/format.sh).
+FORMAT_PACKAGES=(clang-format git)
 
 # ensure_packages NAME...: install what is missing, or say how and fail.
 ensure_packages() {

@@ -59,6 +59,7 @@ int main(int argc, char** argv)
         append(argv[2], "status", WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
         return 0;
     }
-    fprintf(stderr, "usage: launch now | run REPORT PRELOAD PROGRAM... | stamp REPORT PROGRAM... | note REPORT KEY [ARG...]\n");
+    fprintf(stderr,
+            "usage: launch now | run REPORT PRELOAD PROGRAM... | stamp REPORT PROGRAM... | note REPORT KEY [ARG...]\n");
     return 2;
 }
