@@ -120,6 +120,7 @@ std::string typeOfFile(const Gio& g, const char* path)
 // first pick waits for them. A pick meanwhile waits for the loading to end.
 class FirstPaintWatch final : public QObject {
 public:
+    using QObject::QObject;
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()) {
@@ -127,7 +128,7 @@ public:
             deleteLater();
             QThreadPool::globalInstance()->start([] {
                 if (const Gio* g = gio()) {
-                    if (GAppInfo* application = g->defaultForType(typeOfFile(*g, "pattern.pdf").c_str(), FALSE))
+                    if (GAppInfo* application = g->defaultForType(typeOfFile(*g, "document.pdf").c_str(), FALSE))
                         g->unref(application);
                 }
             });
@@ -138,7 +139,8 @@ public:
 
 void watchForTheFirstPaint()
 {
-    QCoreApplication::instance()->installEventFilter(new FirstPaintWatch);
+    // Owned by the application, for a program that paints nothing.
+    QCoreApplication::instance()->installEventFilter(new FirstPaintWatch(QCoreApplication::instance()));
 }
 
 // Starts the application that the user's and the system's desktop files and mimeapps.list

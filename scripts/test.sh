@@ -27,11 +27,7 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 || status
 
 # Set for the build too: the document generator runs under the sanitizers while building.
 # Leaks are errors; the suppressions name the few libraries' own allocations and why.
-# GCC 12's LeakSanitizer misreads the thread-local storage of a library loaded later (libjpeg,
-# through Qt's image plugin) once libraries with their own thread-local storage are loaded
-# at start (libmount, libselinux and libblkid, through GIO), and crashes at the leak check;
-# not following __tls_get_addr leaves that storage unread instead.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:check_initialization_order=1:strict_init_order=1:intercept_tls_get_addr=0
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:check_initialization_order=1:strict_init_order=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Warnings are not errors here: the sanitizers make GCC warn falsely (array bounds on
