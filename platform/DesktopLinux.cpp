@@ -63,9 +63,9 @@ bool startOpener(std::string argument)
     return true;
 }
 
-// GIO, loaded when first needed rather than with the program: linked in, its libraries
-// (GIO, GObject, libmount, libselinux, libblkid) put the first paint about 4 ms later.
-// Null when it cannot be loaded.
+// GIO, loaded when first needed rather than with the program, so that start-up does not
+// load its five libraries (GIO, GObject, libmount, libselinux, libblkid). Null when it
+// cannot be loaded.
 struct Gio {
     decltype(&g_content_type_guess) contentTypeGuess;
     decltype(&g_content_type_get_mime_type) contentTypeMimeType;
