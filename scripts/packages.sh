@@ -17,6 +17,15 @@ TEST_PACKAGES=(
   desktop-file-utils appstream lintian dpkg-dev file
 )
 
+# To build for Windows and test there: MinGW-w64, the build machine's Qt tools and what
+# takes Debian's Qt source and builds it, the packagers, and Wine with its Tahoma.
+WINDOWS_PACKAGES=(
+  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
+  qt6-base-dev-tools ninja-build perl dpkg-dev
+  nsis zip
+  wine64 fonts-wine
+)
+
 # ensure_packages NAME...: install what is missing, or say how and fail.
 ensure_packages() {
   local missing=() p
