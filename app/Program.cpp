@@ -2,7 +2,7 @@
 
 #include "app/Varlane.h"
 #include "platform/Fonts.h"
-#include "platform/Pictures.h"
+#include "assets/Pictures.h"
 #include "platform/Program.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "platform/ErrorMode.h"
 #include "platform/Fonts.h"
 #include "platform/Layout.h"
-#include "platform/Pictures.h"
+#include "assets/Pictures.h"
 #include "platform/Program.h"
 #include "platform/WindowRow.h"
 #include "windows/Author.h"

@@ -1,7 +1,7 @@
 #include "patterns/PatternObject.h"
 
-#include "patterns/Handover.h"
 #include "platform/Desktop.h"
+#include "platform/Handover.h"
 #include "platform/Layout.h"
 
 #include <array>
@@ -76,10 +76,10 @@ void PatternObject::setAction(Action action)
     if (action != Activate)
         return;
     if (m_document.empty())
-        throw HandoverError("the object holds no document");
-    const QString path = writeHandoverFile(QString::fromLatin1(m_row.sourceDocumentFile), m_document);
+        throw platform::HandoverError("the object holds no document");
+    const QString path = platform::writeHandoverFile(QString::fromLatin1(handoverFolder), QString::fromLatin1(m_row.sourceDocumentFile), m_document);
     if (!platform::desktop().openDocument(path))
-        throw HandoverError("the desktop has no viewer for the document");
+        throw platform::HandoverError("the desktop has no viewer for the document");
 }
 
 } // namespace jessamar::patterns

@@ -19,6 +19,9 @@ public:
 // The desktop the program talks to: the real one unless a test put a fake in its place.
 Desktop& desktop();
 
+// The operating system's own desktop; each system's backend defines it.
+Desktop& systemDesktop();
+
 // For tests only: replaces the desktop (nullptr restores the real one). Not owned.
 void setDesktopForTesting(Desktop* fake);
 

@@ -1,6 +1,5 @@
 #include "platform/Layout.h"
 
-#include "platform/Pictures.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
@@ -80,7 +79,8 @@ void placeInTwips(QWidget* widget, int left, int top, int width, int height)
     widget->setGeometry(twipsToPixels(left, top, width, height));
 }
 
-std::vector<QWidget*> buildControls(QWidget* client, std::span<const ControlRow> rows, const QFont& font)
+std::vector<QWidget*> buildControls(QWidget* client, std::span<const ControlRow> rows, const QFont& font,
+                                    const QCursor& handCursor)
 {
     std::vector<QWidget*> built;
     built.reserve(rows.size());
@@ -110,7 +110,7 @@ std::vector<QWidget*> buildControls(QWidget* client, std::span<const ControlRow>
         if (row.flags & NoFocus)
             control->setFocusPolicy(Qt::NoFocus);
         if (row.flags & HandCursor)
-            control->setCursor(pictures::handCursor());
+            control->setCursor(handCursor);
         control->raise(); // later rows lie above earlier ones, as in the table
         built.push_back(control);
     }

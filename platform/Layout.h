@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCursor>
 #include <QString>
 #include <QWidget>
 
@@ -41,8 +42,10 @@ struct ControlRow {
 };
 
 // Builds every control of `rows` inside `client` (containers before their children, each
-// control's objectName its name in the table) and returns them in table order.
-std::vector<QWidget*> buildControls(QWidget* client, std::span<const ControlRow> rows, const QFont& font);
+// control's objectName its name in the table) and returns them in table order. Controls
+// flagged HandCursor take `handCursor`.
+std::vector<QWidget*> buildControls(QWidget* client, std::span<const ControlRow> rows, const QFont& font,
+                                    const QCursor& handCursor = QCursor());
 
 // Sets the keyboard order of the widgets that can take the focus by their tab index.
 struct TabStop {

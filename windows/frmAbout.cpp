@@ -4,7 +4,7 @@
 #include "platform/ErrorMode.h"
 #include "platform/Fonts.h"
 #include "platform/Layout.h"
-#include "platform/Pictures.h"
+#include "assets/Pictures.h"
 #include "platform/ControlEvents.h"
 #include "platform/WindowRow.h"
 
@@ -53,7 +53,7 @@ frmAbout::frmAbout(const QString& address)
 
     const QByteArray addressText = address.toUtf8();
     const auto rows = controlTable(addressText.constData());
-    const auto built = platform::buildControls(this, rows, platform::dialogFont("Tahoma"));
+    const auto built = platform::buildControls(this, rows, platform::dialogFont("Tahoma"), pictures::handCursor());
     cmdOK = qobject_cast<QPushButton*>(built[0]);
     lblURL = qobject_cast<QLabel*>(built[1]);
     lblCopyright = qobject_cast<QLabel*>(built[2]);

@@ -1,7 +1,7 @@
 // The embedded pictures, read back byte by byte: a file of the wrong kind, size, depth
 // or drawing fails here before a window shows it.
 
-#include "platform/Pictures.h"
+#include "assets/Pictures.h"
 
 #include <QApplication>
 #include <QFile>

@@ -10,6 +10,12 @@ HANDED=$SESSION/handed
 mkdir -p "$HANDED" "$SESSION/data/applications" "$SESSION/config" "$SESSION/bin"
 mkdir -m 0700 "$SESSION/run"
 export XDG_RUNTIME_DIR=$SESSION/run XDG_DATA_HOME=$SESSION/data XDG_CONFIG_HOME=$SESSION/config
+# Nothing of the machine's own desktop: no system-wide applications or default choices, only
+# the shared MIME database, which tells a PDF by its name. The window manager alone gets the
+# system's folders, for its theme and settings.
+mkdir -p "$SESSION/system-data" "$SESSION/system-config"
+ln -s /usr/share/mime "$SESSION/system-data/mime"
+export XDG_DATA_DIRS=$SESSION/system-data XDG_CONFIG_DIRS=$SESSION/system-config
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 PIDS=()
@@ -60,7 +66,7 @@ start_desktop() {
     local i
     for i in $(seq 100); do [ -s "$SESSION/display" ] && break; sleep 0.05; done
     export DISPLAY=:$(head -n1 "$SESSION/display")
-    openbox --sm-disable >/dev/null 2>&1 &
+    XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_DIRS=/etc/xdg openbox --sm-disable >/dev/null 2>&1 &
     PIDS+=($!)
     for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
     sleep 0.3 # openbox still settles in for a moment after it claims the screen

@@ -1,7 +1,7 @@
 // The install tree, as a desktop sees it: `cmake --install` into a temporary prefix, the
 // menu entry and the metadata checked by the desktop's own validators, and the menu's
 // icon the same hawk as the window's.
-#include "platform/Pictures.h"
+#include "assets/Pictures.h"
 #include "support/Run.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "patterns/Handover.h"
+#include "platform/Handover.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using jessamar::patterns::HandoverError;
-using jessamar::patterns::writeHandoverFile;
+using jessamar::platform::HandoverError;
+using jessamar::platform::writeHandoverFile;
 
 namespace {
 int mode(const QString& path)
@@ -45,7 +45,7 @@ private slots:
     void writesTheExactBytesPrivately()
     {
         const std::string bytes("%PDF-1.2\r\0\xff end\r", 16);
-        const QString path = writeHandoverFile("Gos_Hood_2-Inch.pdf", bytes);
+        const QString path = writeHandoverFile("jessamar", "Gos_Hood_2-Inch.pdf", bytes);
         QCOMPARE(path, folder() + "/Gos_Hood_2-Inch.pdf");
         QCOMPARE(read(path), QByteArray(bytes.data(), qsizetype(bytes.size())));
         QCOMPARE(mode(folder()), 0700);
@@ -83,7 +83,7 @@ private slots:
             QFile::setPermissions(name, QFileDevice::Permissions(0x7777));
         }
 
-        const QString path = writeHandoverFile("Red-Tailed_Hood_1-Inch.pdf", "%PDF new");
+        const QString path = writeHandoverFile("jessamar", "Red-Tailed_Hood_1-Inch.pdf", "%PDF new");
         QCOMPARE(read(path), QByteArray("%PDF new"));
         QVERIFY(!QFileInfo(path).isSymLink());
         QCOMPARE(mode(path), 0600);
@@ -114,7 +114,7 @@ private slots:
         else
             QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::ExeOwner);
 
-        QVERIFY_THROWS_EXCEPTION(HandoverError, writeHandoverFile("Gos_Hood_1-Inch.pdf", "%PDF"));
+        QVERIFY_THROWS_EXCEPTION(HandoverError, writeHandoverFile("jessamar", "Gos_Hood_1-Inch.pdf", "%PDF"));
 
         QVERIFY(QDir(elsewhere.path()).isEmpty());
         if (fault == "directory")
@@ -132,7 +132,7 @@ private slots:
     void refusesNamesThatAreNotPlain()
     {
         QFETCH(QString, name);
-        QVERIFY_THROWS_EXCEPTION(HandoverError, writeHandoverFile(name, "%PDF"));
+        QVERIFY_THROWS_EXCEPTION(HandoverError, writeHandoverFile("jessamar", name, "%PDF"));
         QVERIFY(!QFile::exists(runtime.path() + "/escape.pdf"));
     }
 };

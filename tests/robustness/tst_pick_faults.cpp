@@ -1,5 +1,5 @@
 #include "app/Varlane.h"
-#include "patterns/Handover.h"
+#include "platform/Handover.h"
 #include "patterns/documents/Documents.h"
 #include "platform/Fonts.h"
 #include "platform/Program.h"
@@ -22,7 +22,7 @@
 // (a link or an old file at the name) must not even make the pick fail.
 
 using jessamar::documents::Species;
-using jessamar::patterns::setHandoverWriteForTesting;
+using jessamar::platform::setHandoverWriteForTesting;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "platform/Fonts.h"
-#include "platform/Pictures.h"
+#include "assets/Pictures.h"
 #include "platform/Program.h"
 #include "platform/Twips.h"
 #include "support/RecordingDesktop.h"

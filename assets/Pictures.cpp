@@ -1,4 +1,4 @@
-#include "platform/Pictures.h"
+#include "assets/Pictures.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -1,4 +1,4 @@
-#include "patterns/Handover.h"
+#include "platform/Handover.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace jessamar::patterns {
+namespace jessamar::platform {
 
 namespace {
 
@@ -68,20 +68,20 @@ void setHandoverWriteForTesting(HandoverWrite write)
     g_write = write ? write : ::write;
 }
 
-QString handoverDirectory()
+QString handoverDirectory(const QString& folderName)
 {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir::isAbsolutePath(QString::fromLocal8Bit(runtime)))
-        return QString::fromLocal8Bit(runtime) + QStringLiteral("/jessamar");
-    return QDir::tempPath() + QStringLiteral("/jessamar-%1").arg(::geteuid());
+        return QString::fromLocal8Bit(runtime) + QLatin1Char('/') + folderName;
+    return QDir::tempPath() + QStringLiteral("/%1-%2").arg(folderName).arg(::geteuid());
 }
 
-QString writeHandoverFile(const QString& fileName, std::string_view bytes)
+QString writeHandoverFile(const QString& folderName, const QString& fileName, std::string_view bytes)
 {
     if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.startsWith(QLatin1Char('.')))
         throw HandoverError("not a plain file name");
 
-    const QString directory = handoverDirectory();
+    const QString directory = handoverDirectory(folderName);
     const QByteArray directoryPath = QFile::encodeName(directory);
     ensurePrivateDirectory(directoryPath);
 
@@ -121,4 +121,4 @@ QString writeHandoverFile(const QString& fileName, std::string_view bytes)
     return directory + QLatin1Char('/') + fileName;
 }
 
-} // namespace jessamar::patterns
+} // namespace jessamar::platform
