@@ -1,5 +1,6 @@
 #include "platform/Layout.h"
 
+#include "platform/Frame.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
@@ -138,12 +139,14 @@ void setTabOrder(std::vector<TabStop> stops)
 
 void setOuterHeight(QWidget* window, int twips)
 {
-    window->setFixedHeight(twipsToPixels(twips - titleBarTwips - 2 * borderTwips));
+    const QMargins frame = windowFrame(window);
+    window->setFixedHeight(twipsToPixels(twips) - frame.top() - frame.bottom());
 }
 
 void setOuterWidth(QWidget* window, int twips)
 {
-    window->setFixedWidth(twipsToPixels(twips - 2 * borderTwips));
+    const QMargins frame = windowFrame(window);
+    window->setFixedWidth(twipsToPixels(twips) - frame.left() - frame.right());
 }
 
 void centreOnScreen(QWidget* window)
@@ -152,8 +155,8 @@ void centreOnScreen(QWidget* window)
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    const QSize outer = window->size()
-        + QSize(twipsToPixels(2 * borderTwips), twipsToPixels(titleBarTwips + 2 * borderTwips));
+    const QMargins frame = windowFrame(window);
+    const QSize outer = window->size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     const int x = area.left() + std::max(0, (area.width() - outer.width()) / 2);
     const int y = area.top() + std::max(0, (area.height() - outer.height()) / 2);
     window->move(x, y);

@@ -14,8 +14,10 @@ void applyWindowRow(QWidget* window, const WindowRow& row)
     window->setWindowTitle(QString::fromUtf8(row.caption));
 
     const QSize client(platform::twipsToPixels(row.clientWidth), platform::twipsToPixels(row.clientHeight));
-    constexpr Qt::WindowFlags closeBoxOnly =
-        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    // The fixed-size hint gives a fixed window the thin frame of one on Windows, where Qt
+    // would otherwise draw a resizing frame; other systems ignore it.
+    constexpr Qt::WindowFlags closeBoxOnly = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     switch (row.border) {
     case BorderStyle::FixedSingle:
         window->setWindowFlags(Qt::Window | closeBoxOnly);
