@@ -3,6 +3,9 @@
 file(REMOVE_RECURSE ${STAGE})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE}
   OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+# Without their symbols (MinGW's C++ runtime is 23 MB with them, 2 without).
+file(GLOB_RECURSE binaries ${STAGE}/*.exe ${STAGE}/*.dll)
+execute_process(COMMAND ${STRIP} --strip-unneeded ${binaries} COMMAND_ERROR_IS_FATAL ANY)
 
 get_filename_component(stage_parent ${STAGE} DIRECTORY)
 get_filename_component(stage_name ${STAGE} NAME)

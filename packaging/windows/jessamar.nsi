@@ -2,7 +2,8 @@
 ; programs folder, a Start-menu entry with the hawk, an entry in Apps & features, and an
 ; uninstaller that takes away every file the installer put down.
 ; makensis -DPRODUCT= -DMAKER= -DVERSION= -DICON= -DOUTFILE= -DLISTS= jessamar.nsi
-Unicode true
+; A 64-bit installer for a 64-bit program: it needs no 32-bit layer of Windows (or Wine).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
