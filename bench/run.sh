@@ -27,7 +27,7 @@ probe=$dir/bench-tools/libprobe.so
 launch=$dir/bench-tools/launch
 
 # The desktop: Xvfb, openbox and private XDG folders, as in the desktop tests.
-source "$repo/tests/desktop/xsession.sh"
+source "$repo/tests/real_desktop/xsession.sh"
 set +e +o pipefail
 viewer_log=$SESSION/viewer.log
 : >"$viewer_log"
@@ -53,7 +53,7 @@ wait_for() {
     exit 1
 }
 
-handover=$XDG_RUNTIME_DIR/jessamar/Gos_Hood_1-Inch.pdf
+handover=$HANDOVER/Gos_Hood_1-Inch.pdf
 # direct REPORT: xdg-open on the handed-over document itself; appends "direct NS".
 direct() {
     local before start end

@@ -1,8 +1,8 @@
 #include "platform/Desktop.h"
+#include "platform/Logging.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QSocketNotifier>
 #include <QUrl>
 
@@ -22,11 +22,11 @@ namespace {
 // program twice (QProcess::startDetached): that took over 5 ms of a pick's handler and
 // delayed the viewer by as much again. The opener runs as long as the viewer it starts,
 // so it is reaped when it ends, from the event loop, never waited for.
-bool startOpener(const QString& path)
+bool startOpener(const std::filesystem::path& path)
 {
-    const QByteArray argument = QFile::encodeName(path);
+    std::string argument = path.native();
     char program[] = "xdg-open";
-    char* argv[] = {program, const_cast<char*>(argument.constData()), nullptr};
+    char* argv[] = {program, argument.data(), nullptr};
     pid_t pid = -1;
     if (::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
         return false;
@@ -52,12 +52,14 @@ bool startOpener(const QString& path)
 // the same opener. Neither call waits for the viewer or the browser.
 class RealDesktop final : public Desktop {
 public:
-    bool openDocument(const QString& path) override
+    bool openDocument(const std::filesystem::path& path) override
     {
+        qCDebug(lcOpen).noquote() << "opening the document" << path.c_str() << "with xdg-open";
         return startOpener(path);
     }
     bool openAddress(const QString& address) override
     {
+        qCDebug(lcOpen).noquote() << "opening the address" << address;
         const QUrl url(address, QUrl::StrictMode);
         if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
             return false;

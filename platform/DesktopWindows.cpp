@@ -1,6 +1,5 @@
 #include "platform/Desktop.h"
 
-#include <QDir>
 #include <QUrl>
 
 #include <windows.h>
@@ -13,18 +12,17 @@ namespace {
 // ShellExecuteW with "open" starts the application that Windows registers for the file's
 // type (or the default browser for an address) and returns without waiting for it. It
 // shows no message of its own when it fails; it only says so.
-bool shellOpen(const QString& target)
+bool shellOpen(const wchar_t* target)
 {
-    const auto result = reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open",
-        reinterpret_cast<const wchar_t*>(target.utf16()), nullptr, nullptr, SW_SHOWNORMAL));
+    const auto result = reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", target, nullptr, nullptr, SW_SHOWNORMAL));
     return result > 32;
 }
 
 class WindowsDesktop final : public Desktop {
 public:
-    bool openDocument(const QString& path) override
+    bool openDocument(const std::filesystem::path& path) override
     {
-        return shellOpen(QDir::toNativeSeparators(path));
+        return shellOpen(std::filesystem::path(path).make_preferred().c_str());
     }
     bool openAddress(const QString& address) override
     {
@@ -32,7 +30,7 @@ public:
         const QUrl url(address, QUrl::StrictMode);
         if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
             return false;
-        return shellOpen(url.toString(QUrl::FullyEncoded));
+        return shellOpen(url.toString(QUrl::FullyEncoded).toStdWString().c_str());
     }
 };
 

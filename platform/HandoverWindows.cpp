@@ -107,6 +107,8 @@ void setHandoverWriteForTesting(HandoverWrite write)
     g_write = write;
 }
 
+namespace {
+
 // The user's own local application data folder (not roaming: the file is of no use on
 // another machine), or the user's temporary folder where there is none.
 QString handoverDirectory(const QString& folderName)
@@ -117,7 +119,9 @@ QString handoverDirectory(const QString& folderName)
     return base + QLatin1Char('/') + folderName;
 }
 
-QString writeHandoverFile(const QString& folderName, const QString& fileName, std::string_view bytes)
+} // namespace
+
+std::filesystem::path writeHandoverFile(const QString& folderName, const QString& fileName, std::string_view bytes)
 {
     static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
     if (fileName.isEmpty() || fileName.startsWith(QLatin1Char('.')) || fileName.endsWith(QLatin1Char(' '))
@@ -169,7 +173,7 @@ QString writeHandoverFile(const QString& folderName, const QString& fileName, st
         if (!holds(finalPath, bytes))
             fail("cannot put the handover file in place", error);
     }
-    return directory + QLatin1Char('/') + fileName;
+    return std::filesystem::path(finalPath);
 }
 
 } // namespace jessamar::platform

@@ -1,18 +1,14 @@
 #include "platform/Layout.h"
 
-#include "platform/Frame.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
-#include <cstring>
 
 namespace jessamar::platform {
 
@@ -34,9 +30,8 @@ QWidget* createControl(const ControlRow& row, QWidget* parent)
     case ControlKind::Label: {
         auto* label = new QLabel(labelText(row.caption ? row.caption : ""), parent);
         label->setTextFormat(Qt::PlainText); // an address or a notice is never markup
-        // Only the letters are drawn, over whatever the window paints behind them.
-        if (row.flags & Transparent)
-            label->setAutoFillBackground(false);
+        // Transparent asks nothing more: a label paints no background of its own, so the
+        // window's shows around the letters of every label.
         return label;
     }
     case ControlKind::DropDownList: {
@@ -135,31 +130,6 @@ void setTabOrder(std::vector<TabStop> stops)
                 stops.end());
     for (std::size_t i = 1; i < stops.size(); ++i)
         QWidget::setTabOrder(stops[i - 1].widget, stops[i].widget);
-}
-
-void setOuterHeight(QWidget* window, int twips)
-{
-    const QMargins frame = windowFrame(window);
-    window->setFixedHeight(twipsToPixels(twips) - frame.top() - frame.bottom());
-}
-
-void setOuterWidth(QWidget* window, int twips)
-{
-    const QMargins frame = windowFrame(window);
-    window->setFixedWidth(twipsToPixels(twips) - frame.left() - frame.right());
-}
-
-void centreOnScreen(QWidget* window)
-{
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QMargins frame = windowFrame(window);
-    const QSize outer = window->size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-    const int x = area.left() + std::max(0, (area.width() - outer.width()) / 2);
-    const int y = area.top() + std::max(0, (area.height() - outer.height()) / 2);
-    window->move(x, y);
 }
 
 } // namespace jessamar::platform

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCursor>
-#include <QString>
 #include <QWidget>
 
 #include <span>
@@ -25,7 +24,7 @@ enum ControlFlag : unsigned {
     HandCursor = 1u << 8,
     NoFocus = 1u << 9,
     Stretch = 1u << 10,    // picture: scaled to fill the control, each axis on its own
-    Transparent = 1u << 11 // label: the window's background shows around the letters
+    Transparent = 1u << 11 // label: the window's background shows around the letters (as in every label)
 };
 
 // One row of a window's layout table. Places and sizes are in twips, measured from the
@@ -59,14 +58,5 @@ std::vector<TabStop> tabStopsOf(std::span<const ControlRow> rows, const std::vec
 
 // Places a widget at a twips rectangle of its parent's client area.
 void placeInTwips(QWidget* widget, int left, int top, int width, int height);
-
-// Fixed-border windows: set the outer height or width in twips, frame included (windowFrame),
-// keeping the top-left corner.
-void setOuterHeight(QWidget* window, int twips);
-void setOuterWidth(QWidget* window, int twips);
-
-// Moves a window so that it is centred on the screen, and wholly on it, with its frame
-// (windowFrame).
-void centreOnScreen(QWidget* window);
 
 } // namespace jessamar::platform

@@ -1,12 +1,34 @@
 #include "platform/WindowRow.h"
 
-#include "platform/Layout.h"
 #include "platform/Taskbar.h"
 #include "platform/Twips.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace jessamar::platform {
+
+namespace {
+
+// Centred on the screen with its frame, and wholly on it.
+void centreOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = frameExtents(window);
+    const QSize outer = window->size()
+        + QSize(twipsToPixels(frame.left() + frame.right()), twipsToPixels(frame.top() + frame.bottom()));
+    const int x = area.left() + std::max(0, (area.width() - outer.width()) / 2);
+    const int y = area.top() + std::max(0, (area.height() - outer.height()) / 2);
+    window->move(x, y);
+}
+
+} // namespace
 
 void applyWindowRow(QWidget* window, const WindowRow& row)
 {
@@ -43,6 +65,25 @@ void placeAtStartPosition(QWidget* window, const WindowRow& row)
 {
     if (row.startPosition == StartPosition::CentreScreen)
         centreOnScreen(window);
+}
+
+QMargins fixedFrameExtents()
+{
+    constexpr int titleBar = 300;
+    constexpr int border = 45;
+    return {border, titleBar + border, border, border};
+}
+
+void setOuterHeight(QWidget* window, int twips)
+{
+    const QMargins frame = frameExtents(window);
+    window->setFixedHeight(twipsToPixels(twips - frame.top() - frame.bottom()));
+}
+
+void setOuterWidth(QWidget* window, int twips)
+{
+    const QMargins frame = frameExtents(window);
+    window->setFixedWidth(twipsToPixels(twips - frame.left() - frame.right()));
 }
 
 } // namespace jessamar::platform

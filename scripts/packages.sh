@@ -9,12 +9,14 @@ BUILD_PACKAGES=(
 )
 
 # To build and pass every test: a real X server and window manager, the desktop's open
-# call, real PDF engines, the asset tool's libjpeg, the packaging and desktop-entry checkers.
+# call, real PDF engines and a real PDF viewer (installed system-wide, so that a test that
+# lets the machine's own viewer in fails), the asset tool's libjpeg, the packaging and
+# desktop-entry checkers.
 TEST_PACKAGES=(
-  xvfb xauth openbox xdotool x11-utils xdg-utils imagemagick
-  qpdf poppler-utils mupdf-tools
-  libjpeg62-turbo-dev libjpeg-turbo-progs
-  desktop-file-utils appstream lintian dpkg-dev file
+  xvfb openbox xdotool x11-utils xdg-utils
+  qpdf poppler-utils mupdf-tools mupdf
+  libjpeg62-turbo-dev
+  desktop-file-utils appstream lintian dpkg-dev
 )
 
 # To build for Windows and test there: MinGW-w64, the build machine's Qt tools and what
@@ -25,6 +27,9 @@ WINDOWS_PACKAGES=(
   nsis
   wine64 fonts-wine
 )
+
+# To check or apply the sources' format (scripts/format.sh).
+FORMAT_PACKAGES=(clang-format git)
 
 # ensure_packages NAME...: install what is missing, or say how and fail.
 ensure_packages() {

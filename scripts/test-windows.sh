@@ -18,7 +18,7 @@ qt=$(scripts/build-qt-mingw.sh)
 
 # The generator runs here; the cross build imports it from this native build, whose own
 # documents the Windows tests compare the program's with.
-cmake -S . -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake -S . -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build/host" -j "$jobs" --target make_documents pattern_documents
 
 # A build made with another Qt (another cache key) starts afresh.
@@ -27,7 +27,7 @@ if [ -f "$build/CMakeCache.txt" ] \
   && [ "$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/CMakeCache.txt")" != "$toolchain" ]; then
   rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
 fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DJESSAMAR_HOST_TOOLS="$build/host/JessamarHostTools.cmake" >/dev/null
 cmake --build "$build" -j "$jobs"

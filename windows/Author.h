@@ -7,7 +7,7 @@ namespace jessamar {
 // Tahoma, where "... Talon Creek Software" takes 205.
 inline constexpr const char* authorNotice = "Copyright \u00a9 2002 Talon Creek";
 
-// The author's web page, chosen when the program is built (JESSAMAR_AUTHOR_ADDRESS).
+// The author's web page, chosen when the program is configured (JESSAMAR_AUTHOR_ADDRESS).
 const char* authorAddress();
 
 } // namespace jessamar

@@ -6,7 +6,7 @@
 # file, the entry and the registration again.
 # Usage: tst_packages.sh WINE_ENV ZIP INSTALLER
 wine_env=$1 zip=$2 installer=$3
-source "$(dirname "$0")/../desktop/xsession.sh"
+source "$(dirname "$0")/../real_desktop/xsession.sh"
 source "$wine_env"
 source "$(dirname "$0")/wine.sh"
 for f in "$zip" "$installer"; do

@@ -1,28 +1,8 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
-
-#include <utility>
 
 namespace jessamar::platform {
-
-// Ends the program at once: every window closes and no further handler runs.
-void endProgram(int status = 0);
-bool programEnded();
-// For tests only: lets handlers run again after a test has ended the program.
-void restartProgramForTesting();
-
-// Wraps an event handler so that it does nothing once the program has ended; every
-// handler of the program is connected through it.
-template <class Handler>
-auto handler(Handler body)
-{
-    return [body = std::move(body)]() {
-        if (!programEnded())
-            body();
-    };
-}
 
 // A window of which there is at most one: built on first show, shown modeless and without
 // an owner, brought to the front when already shown. Closing it destroys it, and the next
@@ -51,8 +31,5 @@ public:
 private:
     QPointer<Window> m_window;
 };
-
-// The program's windows that are still open, for the ending and for tests.
-QWidgetList openWindows();
 
 } // namespace jessamar::platform

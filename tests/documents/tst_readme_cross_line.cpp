@@ -1,0 +1,378 @@
+// The printing guide (the README and the manual page) tells a falconer how long the cross
+// line and the centre line must measure on a true-size print, and which lines a printer's
+// hard margin takes away. Every one of those figures is checked against the lines as each
+// built document draws them, so that the guide and the patterns cannot drift apart.
+#include "app/ListedSizes.h"
+#include "documents/DocumentReader.h"
+#include "patterns/documents/BaseDrawings.h"
+#include "patterns/documents/DocumentSet.h"
+#include "patterns/documents/LineWork.h"
+
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+using jessamar::listedSizes;
+using namespace jessamar::documents;
+
+namespace {
+
+// The documents a user can open: those of the sizes the two lists offer.
+bool reachable(const DocumentEntry& entry)
+{
+    return std::find(listedSizes.begin(), listedSizes.end(), entry.sizeHundredths) != listedSizes.end();
+}
+
+// "Goshawk 1.75-Inch": how the guide names a pattern.
+QString patternName(const DocumentEntry& entry)
+{
+    return QStringLiteral("%1 %2-Inch")
+        .arg(QLatin1String(baseDrawing(entry.species).name))
+        .arg(entry.sizeHundredths / 100.0);
+}
+
+constexpr double kMmPerPoint = 25.4 / 72.0;
+// Every page coordinate lies on a 1/600-inch grid, so a drawn length may differ from the
+// drawing's own by up to one grid step.
+constexpr double kGridPoints = 0.12;
+constexpr double kPageWidth = 612, kPageHeight = 792;
+
+// A length as the guide gives it: millimetres to a tenth, inches to a hundredth and to the
+// nearest 1/32 inch.
+struct Length {
+    double millimetres = 0;
+    double inches = 0;
+    double nearest32nd = 0; // in inches
+};
+
+// What a margin takes away: millimetres of line, by part.
+using Losses = QMap<QString, int>;
+
+struct GuidePattern {
+    QString file; // where the table names it
+    Length cross, centre;
+    Losses eighthInch, quarterInch;
+    bool hasLengths = false, hasLosses = false;
+};
+
+// "1 1/16", "2 13/32", "2": inches.
+double parseMixedInches(const QString& text)
+{
+    const QStringList parts = text.simplified().split(QLatin1Char(' '));
+    double value = parts.value(0).toDouble();
+    if (parts.size() == 2) {
+        const QStringList fraction = parts[1].split(QLatin1Char('/'));
+        value += fraction.value(0).toDouble() / fraction.value(1).toDouble();
+    }
+    return value;
+}
+
+Length parseLength(const QString& millimetres, const QString& inches)
+{
+    static const QRegularExpression form(QStringLiteral(R"(^([0-9.]+) \(([0-9 /]+)\)$)"));
+    const auto match = form.match(inches);
+    if (!match.hasMatch())
+        qFatal("a length in inches reads \"%s\"", qPrintable(inches));
+    return {millimetres.toDouble(), match.captured(1).toDouble(), parseMixedInches(match.captured(2))};
+}
+
+// "bottom edge 42 mm, left tip 13 mm"
+Losses parseLosses(const QString& cell)
+{
+    static const QRegularExpression form(QStringLiteral(R"(^([a-z ]+) ([0-9]+) mm$)"));
+    Losses losses;
+    for (const QString& item : cell.split(QStringLiteral(", "))) {
+        const auto match = form.match(item);
+        if (!match.hasMatch() || losses.contains(match.captured(1)))
+            qFatal("a margin's loss reads \"%s\"", qPrintable(cell));
+        losses.insert(match.captured(1), match.captured(2).toInt());
+    }
+    return losses;
+}
+
+// The rows of the guide's tables that name a pattern, in Markdown ("| a | b |") or in tbl
+// with "|" between the cells: five or six cells (with the file's name) give the lengths,
+// three what the margins take.
+QMap<QString, GuidePattern> guideTables(const char* path)
+{
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", path);
+    static const QRegularExpression name(QStringLiteral(R"(^(Goshawk|Red-Tailed Hawk) [0-9.]+-Inch$)"));
+    QMap<QString, GuidePattern> patterns;
+    for (QString line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('|')) && line.endsWith(QLatin1Char('|')))
+            line = line.mid(1, line.size() - 2);
+        QStringList cells = line.split(QLatin1Char('|'));
+        for (QString& cell : cells)
+            cell = cell.trimmed().remove(QLatin1Char('`'));
+        if (!name.match(cells[0]).hasMatch())
+            continue;
+        GuidePattern& pattern = patterns[cells[0]];
+        if ((cells.size() == 5 || cells.size() == 6) && !pattern.hasLengths) {
+            if (cells.size() == 6)
+                pattern.file = cells.takeAt(1);
+            pattern.cross = parseLength(cells[1], cells[2]);
+            pattern.centre = parseLength(cells[3], cells[4]);
+            pattern.hasLengths = true;
+        } else if (cells.size() == 3 && !pattern.hasLosses) {
+            pattern.eighthInch = parseLosses(cells[1]);
+            pattern.quarterInch = parseLosses(cells[2]);
+            pattern.hasLosses = true;
+        } else {
+            qFatal("%s: a row of %s is not understood, or given twice", path, qPrintable(cells[0]));
+        }
+    }
+    return patterns;
+}
+
+struct Page {
+    docreader::Content content;
+    std::vector<PlacedCurve> curves;
+};
+
+Page loadPage(const DocumentEntry& entry)
+{
+    bool inflated = false;
+    const std::string pdf = docreader::readFile(JESSAMAR_DOCUMENT_DIR "/" + std::string(entry.fileName));
+    Page page{docreader::parseContent(docreader::inflate(docreader::streamData(pdf), &inflated)),
+              placeDrawing(baseDrawing(entry.species), entry.scaleHundredths)};
+    if (!inflated || !page.content.error.empty() || page.content.runs.empty())
+        qFatal("cannot read the line work of %s", entry.fileName);
+    return page;
+}
+
+PagePoint toPoint(docreader::Vertex v) { return {v.x / 100.0, v.y / 100.0}; }
+
+const PlacedCurve& curveOf(const Page& page, Outline outline)
+{
+    for (const PlacedCurve& curve : page.curves) {
+        if (curve.element().outline == outline)
+            return curve;
+    }
+    qFatal("the drawing has no such line");
+}
+
+// The longest straight segment the content draws along the (horizontal or vertical) line
+// from a to b, within half a grid step of it.
+double longestDrawnAlong(const Page& page, const PlacedCurve& line)
+{
+    const auto near = [](double a, double b) { return std::abs(a - b) <= kGridPoints / 2 + 1e-6; };
+    const PagePoint a = line.at(0), b = line.at(1);
+    const bool horizontal = std::abs(a.y - b.y) < std::abs(a.x - b.x);
+    double longest = 0;
+    for (const docreader::Segment& s : page.content.segments()) {
+        const PagePoint p = toPoint(s.a), q = toPoint(s.b);
+        if (horizontal ? (p.y == q.y && near(p.y, a.y)) : (p.x == q.x && near(p.x, a.x)))
+            longest = std::max(longest, std::hypot(q.x - p.x, q.y - p.y));
+    }
+    return longest;
+}
+
+// The part of the pattern a segment draws, in the guide's words: the curve that it follows
+// most closely (the farthest of its ends and middle lies nearest to it).
+QString partOf(const Page& page, const docreader::Segment& s)
+{
+    const PagePoint a = toPoint(s.a), b = toPoint(s.b), middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    const PlacedCurve* best = nullptr;
+    double bestDistance = 1e9;
+    for (const PlacedCurve& curve : page.curves) {
+        const double d = std::max({curve.distance(a), curve.distance(b), curve.distance(middle)});
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &curve;
+        }
+    }
+    switch (best->element().outline) {
+    case Outline::Main: return QStringLiteral("bottom edge");
+    case Outline::Opening: return QStringLiteral("opening");
+    case Outline::Side: return best->mirrored() ? QStringLiteral("right tip") : QStringLiteral("left tip");
+    case Outline::CentreLine: return QStringLiteral("centre line");
+    case Outline::CrossLine: return QStringLiteral("cross line");
+    case Outline::SmallCircle: return QStringLiteral("small circle");
+    }
+    return {};
+}
+
+// How much of the segment lies within `margin` points of an edge of the page.
+double lengthInMargin(const docreader::Segment& s, double margin)
+{
+    // Liang-Barsky: the part of the segment inside the printable rectangle is t0..t1.
+    const PagePoint a = toPoint(s.a), b = toPoint(s.b);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    double t0 = 0, t1 = 1;
+    const auto clip = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double r = q / p;
+        if (p < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        return t0 <= t1;
+    };
+    const bool inside = clip(-dx, a.x - margin) && clip(dx, kPageWidth - margin - a.x) && clip(-dy, a.y - margin)
+                        && clip(dy, kPageHeight - margin - a.y);
+    return std::hypot(dx, dy) * (inside ? 1 - (t1 - t0) : 1);
+}
+
+QMap<QString, double> millimetresInMargin(const Page& page, double marginInches)
+{
+    QMap<QString, double> lost;
+    for (const docreader::Segment& s : page.content.segments()) {
+        const double length = lengthInMargin(s, marginInches * 72);
+        if (length > 0)
+            lost[partOf(page, s)] += length * kMmPerPoint;
+    }
+    return lost;
+}
+
+QString describe(const QMap<QString, double>& lost)
+{
+    QStringList items;
+    for (auto it = lost.begin(); it != lost.end(); ++it)
+        items << QStringLiteral("%1 %2 mm").arg(it.key()).arg(it.value(), 0, 'f', 2);
+    return items.join(QStringLiteral(", "));
+}
+
+// Each figure is the drawn length rounded to the guide's precision.
+bool roundsTo(double listed, double drawn, double precision)
+{
+    return std::abs(listed - drawn) <= precision / 2 + 1e-9;
+}
+
+QString compareLength(const Length& listed, double drawnPoints)
+{
+    const double mm = drawnPoints * kMmPerPoint, inches = drawnPoints / 72;
+    if (roundsTo(listed.millimetres, mm, 0.1) && roundsTo(listed.inches, inches, 0.01)
+        && roundsTo(listed.nearest32nd, inches, 1.0 / 32))
+        return {};
+    return QStringLiteral("listed %1 mm, %2 in, %3 in; drawn %4 mm, %5 in")
+        .arg(listed.millimetres)
+        .arg(listed.inches)
+        .arg(listed.nearest32nd)
+        .arg(mm, 0, 'f', 3)
+        .arg(inches, 0, 'f', 4);
+}
+
+const char* const kGuides[] = {JESSAMAR_README, JESSAMAR_MANUAL_PAGE};
+
+} // namespace
+
+class TestReadmeCrossLine : public QObject {
+    Q_OBJECT
+
+    QMap<QString, QMap<QString, GuidePattern>> guides; // by path
+
+private slots:
+    void initTestCase()
+    {
+        for (const char* path : kGuides)
+            guides.insert(QString::fromUtf8(path), guideTables(path));
+    }
+
+    void guideListsEveryReachableDocument_data()
+    {
+        QTest::addColumn<QString>("guide");
+        for (const char* path : kGuides)
+            QTest::newRow(path) << QString::fromUtf8(path);
+    }
+
+    // Lengths for each document that a list opens, and no other; the README also says what
+    // the margins take from each.
+    void guideListsEveryReachableDocument()
+    {
+        QFETCH(QString, guide);
+        const bool isReadme = guide == QLatin1String(JESSAMAR_README);
+        QStringList expected;
+        for (const DocumentEntry& entry : documentSet()) {
+            if (reachable(entry))
+                expected << patternName(entry);
+        }
+        QCOMPARE(expected.size(), 8);
+        QStringList listed;
+        const auto& patterns = guides.value(guide);
+        for (auto it = patterns.begin(); it != patterns.end(); ++it) {
+            QVERIFY2(it->hasLengths, qPrintable(it.key() + QStringLiteral(": no lengths")));
+            QVERIFY2(it->hasLosses || !isReadme, qPrintable(it.key() + QStringLiteral(": no margins")));
+            listed << it.key();
+        }
+        listed.sort();
+        expected.sort();
+        QCOMPARE(listed, expected);
+    }
+
+    void guideMatchesTheDrawing_data()
+    {
+        QTest::addColumn<QString>("guide");
+        QTest::addColumn<int>("entry");
+        for (const char* path : kGuides) {
+            for (int i = 0; i < int(documentSet().size()); ++i) {
+                if (reachable(documentSet()[i]))
+                    QTest::addRow("%s %s", path, documentSet()[i].fileName) << QString::fromUtf8(path) << i;
+            }
+        }
+    }
+
+    // The cross line and the centre line, as each document draws them.
+    void guideMatchesTheDrawing()
+    {
+        QFETCH(QString, guide);
+        QFETCH(int, entry);
+        const DocumentEntry& document = documentSet()[entry];
+        const Page page = loadPage(document);
+        const GuidePattern listed = guides.value(guide).value(patternName(document));
+        if (!listed.file.isEmpty())
+            QCOMPARE(listed.file, QLatin1String(document.fileName));
+
+        for (Outline outline : {Outline::CrossLine, Outline::CentreLine}) {
+            const PlacedCurve& line = curveOf(page, outline);
+            const double drawn = longestDrawnAlong(page, line);
+            QVERIFY2(std::abs(drawn - line.length()) <= kGridPoints + 1e-6,
+                     qPrintable(QStringLiteral("drawn %1 pt, designed %2 pt").arg(drawn).arg(line.length())));
+            const QString mismatch = compareLength(outline == Outline::CrossLine ? listed.cross : listed.centre, drawn);
+            QVERIFY2(mismatch.isEmpty(), qPrintable(QLatin1String(line.element().name) + QStringLiteral(": ") + mismatch));
+        }
+    }
+
+    void edgeTableMatchesTheDrawing_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<double>("marginInches");
+        for (int i = 0; i < int(documentSet().size()); ++i) {
+            if (!reachable(documentSet()[i]))
+                continue;
+            QTest::addRow("%s 1/8 inch", documentSet()[i].fileName) << i << 0.125;
+            QTest::addRow("%s 1/4 inch", documentSet()[i].fileName) << i << 0.25;
+        }
+    }
+
+    // Every part that a margin takes half a millimetre or more of, and how much, to the
+    // nearest millimetre.
+    void edgeTableMatchesTheDrawing()
+    {
+        QFETCH(int, entry);
+        QFETCH(double, marginInches);
+        const DocumentEntry& document = documentSet()[entry];
+        const QMap<QString, double> lost = millimetresInMargin(loadPage(document), marginInches);
+
+        const GuidePattern listed = guides.value(QString::fromUtf8(JESSAMAR_README)).value(patternName(document));
+        const Losses& losses = marginInches < 0.2 ? listed.eighthInch : listed.quarterInch;
+        QStringList parts;
+        for (auto it = lost.begin(); it != lost.end(); ++it) {
+            if (it.value() >= 0.5)
+                parts << it.key();
+        }
+        QVERIFY2(losses.keys() == parts, qPrintable(QStringLiteral("drawn: ") + describe(lost)));
+        for (auto it = losses.begin(); it != losses.end(); ++it)
+            QVERIFY2(roundsTo(it.value(), lost.value(it.key()), 1), qPrintable(QStringLiteral("drawn: ") + describe(lost)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReadmeCrossLine)
+#include "tst_readme_cross_line.moc"
