@@ -3,6 +3,8 @@
 #include <QUrl>
 
 #include <windows.h>
+
+// After windows.h, which it needs.
 #include <shellapi.h>
 
 namespace jessamar::platform {
@@ -14,7 +16,8 @@ namespace {
 // shows no message of its own when it fails; it only says so.
 bool shellOpen(const wchar_t* target)
 {
-    const auto result = reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", target, nullptr, nullptr, SW_SHOWNORMAL));
+    const auto result =
+        reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", target, nullptr, nullptr, SW_SHOWNORMAL));
     return result > 32;
 }
 

@@ -137,15 +137,15 @@ std::filesystem::path writeHandoverFile(const QString& folderName, const QString
     const std::wstring finalPath = directoryPath + L'\\' + fileName.toStdWString();
     if (isReparsePoint(::GetFileAttributesW(finalPath.c_str())))
         throw HandoverError("the handover file is a link");
-    const std::wstring partPath = directoryPath + L"\\." + fileName.toStdWString() + L".part-"
-        + std::to_wstring(::GetCurrentProcessId());
+    const std::wstring partPath =
+        directoryPath + L"\\." + fileName.toStdWString() + L".part-" + std::to_wstring(::GetCurrentProcessId());
     ::DeleteFileW(partPath.c_str()); // a leftover of an earlier, interrupted run
 
     {
         Handle part;
         // CREATE_NEW: never opens what is already there, a planted link included.
-        part.handle = ::CreateFileW(partPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        part.handle =
+            ::CreateFileW(partPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (part.handle == INVALID_HANDLE_VALUE)
             fail("cannot create the handover file", ::GetLastError());
         try {

@@ -4,6 +4,8 @@
 // to FOLDER\address.txt, so that a test sees exactly what the program handed over.
 
 #include <windows.h>
+
+// After windows.h, which it needs.
 #include <shellapi.h>
 
 #include <string>
@@ -21,11 +23,15 @@ int main()
         const std::wstring name = slash == std::wstring::npos ? argument : argument.substr(slash + 1);
         return ::CopyFileW(argument.c_str(), (folder + L"\\" + name).c_str(), FALSE) ? 0 : 1;
     }
-    const std::string utf8(::WideCharToMultiByte(CP_UTF8, 0, argument.c_str(), -1, nullptr, 0, nullptr, nullptr) - 1, '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, argument.c_str(), -1, const_cast<char*>(utf8.data()), int(utf8.size()) + 1, nullptr, nullptr);
-    const HANDLE file = ::CreateFileW((folder + L"\\address.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const std::string utf8(::WideCharToMultiByte(CP_UTF8, 0, argument.c_str(), -1, nullptr, 0, nullptr, nullptr) - 1,
+                           '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, argument.c_str(), -1, const_cast<char*>(utf8.data()), int(utf8.size()) + 1,
+                          nullptr, nullptr);
+    const HANDLE file =
+        ::CreateFileW((folder + L"\\address.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
-    const bool ok = file != INVALID_HANDLE_VALUE && ::WriteFile(file, utf8.data(), DWORD(utf8.size()), &written, nullptr);
+    const bool ok =
+        file != INVALID_HANDLE_VALUE && ::WriteFile(file, utf8.data(), DWORD(utf8.size()), &written, nullptr);
     if (file != INVALID_HANDLE_VALUE)
         ::CloseHandle(file);
     return ok ? 0 : 1;
