@@ -2,15 +2,11 @@
 # scripts beside this one (the prefix and the home folder under the build folder, and the
 # folders of the DLLs the test programs load).
 find_program(JESSAMAR_WINE64 wine64 PATHS /usr/lib/wine REQUIRED)
+include(${CMAKE_SOURCE_DIR}/cmake/MinGWRuntime.cmake)
+jessamar_find_mingw_dlls(_dlls libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll zlib1.dll)
 set(_dll_dirs $<TARGET_FILE_DIR:Qt6::Core>)
-foreach(dll libstdc++-6.dll libwinpthread-1.dll zlib1.dll)
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-    OUTPUT_VARIABLE _path OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT IS_ABSOLUTE "${_path}")
-    message(FATAL_ERROR "MinGW's ${dll} was not found")
-  endif()
-  get_filename_component(_path "${_path}" REALPATH)
-  get_filename_component(_dir "${_path}" DIRECTORY)
+foreach(_dll IN LISTS _dlls)
+  get_filename_component(_dir ${_dll} DIRECTORY)
   list(APPEND _dll_dirs ${_dir})
 endforeach()
 list(REMOVE_DUPLICATES _dll_dirs)

@@ -9,8 +9,4 @@ wine_prefix_ready "desktop-$(basename "$program" .exe)"
 trap 'wineserver -k 2>/dev/null || true; cleanup' EXIT
 start_desktop
 unset WINEQT_QPA_PLATFORM
-report=$SESSION/report.txt
-status=0
-"$JESSAMAR_WINE64" "$program" -o "Z:${report//\//\\},txt" || status=$?
-cat "$report"
-exit "$status"
+run_qt_test "$program"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs one Qt test program of a Windows build under Wine: run-test.sh WINE_ENV PROGRAM [ARGS].
-# Under Wine a Qt test writes its report only to a file, which is then shown on stdout.
+# Runs one Qt test program of a Windows build under Wine, on the offscreen platform that
+# CTest asks for: run-test.sh WINE_ENV PROGRAM [ARGS].
 set -euo pipefail
 source "$1"
 shift
@@ -9,11 +9,4 @@ unset DISPLAY WAYLAND_DISPLAY
 wine_prefix_ready offscreen
 # Qt's offscreen platform reads its fonts from a folder of its own: the prefix's.
 export WINEQT_QPA_FONTDIR='C:\windows\Fonts'
-program=$1
-shift
-report=$(mktemp "$JESSAMAR_WINE_ROOT/report.XXXXXX")
-trap 'rm -f "$report"' EXIT
-status=0
-"$JESSAMAR_WINE64" "$program" "$@" -o "Z:${report//\//\\},txt" || status=$?
-cat "$report"
-exit "$status"
+run_qt_test "$@"

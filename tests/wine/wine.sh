@@ -47,3 +47,14 @@ wine_prefix_ready() {
         touch "$WINEPREFIX/.ready"
     ) 9>"$WINEPREFIX.lock"
 }
+
+# run_qt_test PROGRAM [ARGS]: runs a Qt test program and shows its report on stdout (under
+# Wine a Qt test writes its report only to a file); exits with its status.
+run_qt_test() {
+    local report status=0
+    report=$(mktemp "$JESSAMAR_WINE_ROOT/report.XXXXXX")
+    "$JESSAMAR_WINE64" "$@" -o "Z:${report//\//\\},txt" || status=$?
+    cat "$report"
+    rm -f "$report"
+    exit "$status"
+}
