@@ -1,6 +1,5 @@
 #include "platform/Handover.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -21,6 +20,16 @@ namespace {
     const QString reason = text ? QString::fromWCharArray(text).trimmed() : QString::number(error);
     ::LocalFree(text);
     throw HandoverError(std::string(what) + ": " + reason.toStdString());
+}
+
+// The user's own local application data folder (not roaming: the file is of no use on
+// another machine), or the user's temporary folder where there is none.
+QString handoverDirectory(const QString& folderName)
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::tempPath();
+    return base + QLatin1Char('/') + folderName;
 }
 
 // Paths go to Windows as wide strings, with its own separators.
@@ -106,20 +115,6 @@ void setHandoverWriteForTesting(HandoverWrite write)
 {
     g_write = write;
 }
-
-namespace {
-
-// The user's own local application data folder (not roaming: the file is of no use on
-// another machine), or the user's temporary folder where there is none.
-QString handoverDirectory(const QString& folderName)
-{
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::tempPath();
-    return base + QLatin1Char('/') + folderName;
-}
-
-} // namespace
 
 std::filesystem::path writeHandoverFile(const QString& folderName, const QString& fileName, std::string_view bytes)
 {
