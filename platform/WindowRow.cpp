@@ -36,8 +36,10 @@ void applyWindowRow(QWidget* window, const WindowRow& row)
     window->setWindowTitle(QString::fromUtf8(row.caption));
 
     const QSize client(platform::twipsToPixels(row.clientWidth), platform::twipsToPixels(row.clientHeight));
-    constexpr Qt::WindowFlags closeBoxOnly =
-        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    // The fixed-size hint gives a fixed window the thin frame of one on Windows, where Qt
+    // would otherwise draw a resizing frame; other systems ignore it.
+    constexpr Qt::WindowFlags closeBoxOnly = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     switch (row.border) {
     case BorderStyle::FixedSingle:
         window->setWindowFlags(Qt::Window | closeBoxOnly);
@@ -63,6 +65,13 @@ void placeAtStartPosition(QWidget* window, const WindowRow& row)
 {
     if (row.startPosition == StartPosition::CentreScreen)
         centreOnScreen(window);
+}
+
+QMargins fixedFrameExtents()
+{
+    constexpr int titleBar = 300;
+    constexpr int border = 45;
+    return {border, titleBar + border, border, border};
 }
 
 void setOuterHeight(QWidget* window, int twips)

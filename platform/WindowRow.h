@@ -45,4 +45,9 @@ void setOuterWidth(QWidget* window, int twips);
 // twips; each system's backend defines it.
 QMargins frameExtents(const QWidget* window);
 
+// Where the frame's own size is not known when the layout needs it (drawn later by an X11
+// window manager, or not at all offscreen): one fixed set of metrics, a 300-twip title bar
+// and 45-twip borders.
+QMargins fixedFrameExtents();
+
 } // namespace jessamar::platform
