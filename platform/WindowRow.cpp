@@ -1,5 +1,6 @@
 #include "platform/WindowRow.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Layout.h"
 #include "platform/Taskbar.h"
 #include "platform/Twips.h"
@@ -10,6 +11,7 @@ namespace jessamar::platform {
 
 void applyWindowRow(QWidget* window, const WindowRow& row)
 {
+    installAccessibility(); // before the window or its controls are first heard
     window->setObjectName(QString::fromUtf8(row.name));
     window->setWindowTitle(QString::fromUtf8(row.caption));
 

@@ -1,5 +1,6 @@
 #include "windows/frmAbout.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Desktop.h"
 #include "platform/ErrorMode.h"
 #include "platform/Fonts.h"
@@ -66,7 +67,10 @@ frmAbout::frmAbout(const QString& address)
 
     using platform::handler;
     connect(cmdOK, &QPushButton::clicked, this, handler([this] { cmdOK_Click(); }));
-    onClick(lblURL, handler([this] { platform::withDefaultErrorHandling([this] { lblURL_Click(); }); }));
+    const auto openLink = handler([this] { platform::withDefaultErrorHandling([this] { lblURL_Click(); }); });
+    onClick(lblURL, openLink);
+    // A screen reader presses the link as the mouse clicks it; cmdOK keeps the only focus.
+    platform::makePressableLink(lblURL, openLink);
     onClick(lblCopyright, handler([this] { lblCopyright_Click(); }));
 
     cmdOK->setFocus();
