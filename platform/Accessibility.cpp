@@ -20,7 +20,16 @@ constexpr const char* spokenDescriptionProperty = "jessamar_accessibleDescriptio
 // Holds a link label's press as a child of the label, where the interface finds it.
 class LinkPress final : public QObject {
 public:
-    LinkPress(QLabel* label, std::function<void()> press) : QObject(label), run(std::move(press)) {}
+    LinkPress(QLabel* label, std::function<void()> press) : QObject(label), run(std::move(press))
+    {
+        setObjectName(QLatin1String(name));
+    }
+    static LinkPress* of(const QWidget* label)
+    {
+        return dynamic_cast<LinkPress*>(label->findChild<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly));
+    }
+
+    static constexpr const char* name = "jessamar_linkPress";
     std::function<void()> run;
 };
 
@@ -92,7 +101,7 @@ public:
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& action) override
     {
-        LinkPress* press = widget()->findChild<LinkPress*>(QString(), Qt::FindDirectChildrenOnly);
+        LinkPress* press = LinkPress::of(widget());
         if (action == pressAction() && press)
             press->run();
     }
@@ -179,8 +188,7 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
     if (className == QLatin1String("QComboBox"))
         return new DropDownList(static_cast<QComboBox*>(widget));
     if (className == QLatin1String("QLabel"))
-        return widget->findChild<LinkPress*>(QString(), Qt::FindDirectChildrenOnly) ? new LinkLabel(static_cast<QLabel*>(widget))
-                                                                                  : nullptr;
+        return LinkPress::of(widget) ? new LinkLabel(static_cast<QLabel*>(widget)) : nullptr;
     // A window of the program's own class made straight from a plain widget.
     const QMetaObject* meta = widget->metaObject();
     if (widget->isWindow() && className == QLatin1String(meta->className())

@@ -9,9 +9,12 @@ BUILD_PACKAGES=(
 )
 
 # To build and pass every test: a real X server and window manager, the desktop's open
-# call, real PDF engines, the asset tool's libjpeg, the packaging and desktop-entry checkers.
+# call, a screen reader's accessibility bus and client, a Wayland compositor, real PDF engines,
+# the asset tool's libjpeg, the packaging and desktop-entry checkers.
 TEST_PACKAGES=(
   xvfb xauth openbox xdotool x11-utils xdg-utils imagemagick
+  dbus at-spi2-core python3-pyatspi
+  weston qt6-wayland
   qpdf poppler-utils mupdf-tools
   libjpeg62-turbo-dev libjpeg-turbo-progs
   desktop-file-utils appstream lintian dpkg-dev file

@@ -117,8 +117,8 @@ private slots:
             QVERIFY2(!accessibleText(stop, QAccessible::Name).isEmpty(), qPrintable(stop->objectName()));
     }
 
-    // On Linux a list's name turns into the size it shows once a size is picked, as for any
-    // drop-down list; the purpose must still be heard, through the description.
+    // A list keeps the name that says its purpose once a size is picked (on Linux Qt would
+    // put the size in its place); the size is its value.
     void aPickedListStillSaysItsBird_data()
     {
         QTest::addColumn<QString>("list");
@@ -135,9 +135,7 @@ private slots:
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down);
         QCOMPARE(combo->currentText(), QStringLiteral("1-Inch"));
-        const QString heard = accessibleText(combo, QAccessible::Name) + QLatin1Char(' ')
-                              + accessibleText(combo, QAccessible::Description);
-        QVERIFY2(heard.contains(bird + QStringLiteral(" hood size")), qPrintable(heard));
+        QCOMPARE(accessibleText(combo, QAccessible::Name), bird + QStringLiteral(" hood size"));
         QCOMPARE(accessibleText(combo, QAccessible::Value), QStringLiteral("1-Inch"));
     }
 
