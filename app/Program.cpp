@@ -3,10 +3,9 @@
 #include "app/Varlane.h"
 #include "platform/Fonts.h"
 #include "assets/Pictures.h"
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
 
 #include <QApplication>
-#include <QPointer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,13 +59,7 @@ int runProgram(int argc, char** argv)
     const int status = QApplication::exec();
 
     // Windows that the ending only hid, or that outlived the main window, go now.
-    // Deleting one may delete others (its popups), so hold them by guarded pointers.
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!window->parentWidget())
-            windows.append(window);
-    }
-    qDeleteAll(windows);
+    platform::destroyAllWindows();
     return status;
 }
 

@@ -6,7 +6,7 @@
 #include "platform/Fonts.h"
 #include "platform/Layout.h"
 #include "assets/Pictures.h"
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
 #include "platform/WindowRow.h"
 #include "windows/Author.h"
 #include "windows/frmAbout.h"
@@ -223,12 +223,12 @@ void Varlane::Command2_Click()
 
 void Varlane::Current_Project_Click(int /*index*/)
 {
-    platform::ignoringErrors({[] { windows::previewWindow().show(); }});
+    platform::ignoringErrors({[this] { windows::previewWindow().show(this); }});
 }
 
 void Varlane::AboutMe_Click()
 {
-    platform::withDefaultErrorHandling([] { windows::aboutWindow().show(); });
+    platform::withDefaultErrorHandling([this] { windows::aboutWindow().show(this); });
 }
 
 } // namespace jessamar

@@ -53,7 +53,7 @@ wait_for() {
     exit 1
 }
 
-handover=$XDG_RUNTIME_DIR/jessamar/Gos_Hood_1-Inch.pdf
+handover=$HANDOVER/Gos_Hood_1-Inch.pdf
 # direct REPORT: xdg-open on the handed-over document itself; appends "direct NS".
 direct() {
     local before start end

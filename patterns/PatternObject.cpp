@@ -77,7 +77,7 @@ void PatternObject::setAction(Action action)
         return;
     if (m_document.empty())
         throw platform::HandoverError("the object holds no document");
-    const QString path = platform::writeHandoverFile(QString::fromLatin1(handoverFolder), QString::fromLatin1(m_row.sourceDocumentFile), m_document);
+    const auto path = platform::writeHandoverFile(QString::fromLatin1(handoverFolder), QString::fromLatin1(m_row.sourceDocumentFile), m_document);
     if (!platform::desktop().openDocument(path))
         throw platform::HandoverError("the desktop has no viewer for the document");
 }

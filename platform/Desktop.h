@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <filesystem>
+
 namespace jessamar::platform {
 
 // The desktop's open call: hands a document or an address to the application that the
@@ -10,8 +12,9 @@ namespace jessamar::platform {
 class Desktop {
 public:
     virtual ~Desktop() = default;
-    // `path` is an absolute path of a local file. False when the desktop refused at once.
-    virtual bool openDocument(const QString& path) = 0;
+    // `path` is an absolute path of a local file, as the system spells it. False when the
+    // desktop refused at once.
+    virtual bool openDocument(const std::filesystem::path& path) = 0;
     // `address` is an absolute http or https address.
     virtual bool openAddress(const QString& address) = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QSocketNotifier>
 #include <QUrl>
 
@@ -22,11 +21,11 @@ namespace {
 // program twice (QProcess::startDetached): that took over 5 ms of a pick's handler and
 // delayed the viewer by as much again. The opener runs as long as the viewer it starts,
 // so it is reaped when it ends, from the event loop, never waited for.
-bool startOpener(const QString& path)
+bool startOpener(const std::filesystem::path& path)
 {
-    const QByteArray argument = QFile::encodeName(path);
+    std::string argument = path.native();
     char program[] = "xdg-open";
-    char* argv[] = {program, const_cast<char*>(argument.constData()), nullptr};
+    char* argv[] = {program, argument.data(), nullptr};
     pid_t pid = -1;
     if (::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
         return false;
@@ -52,7 +51,7 @@ bool startOpener(const QString& path)
 // the same opener. Neither call waits for the viewer or the browser.
 class RealDesktop final : public Desktop {
 public:
-    bool openDocument(const QString& path) override
+    bool openDocument(const std::filesystem::path& path) override
     {
         return startOpener(path);
     }

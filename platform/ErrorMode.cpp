@@ -1,6 +1,6 @@
 #include "platform/ErrorMode.h"
 
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
 
 #include <QMessageBox>
 #include <QString>

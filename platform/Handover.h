@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
 #include <sys/types.h>
@@ -14,17 +15,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The folder where documents are handed to the desktop's viewer: `folderName` in a private
-// folder of the user's. Created on first use; refused when it is not the user's own.
-QString handoverDirectory(const QString& folderName);
-
 // Writes `bytes` completely to `fileName` in the handover folder `folderName` and returns
-// its absolute path.
+// its absolute path, spelled as the system spells it (a file name is bytes on Linux, so a
+// home folder whose name is not UTF-8 still works).
+// The folder is the user's own private one: on Linux `folderName` in the user's cache
+// folder, which outlives the session so that a viewer's list of recent documents keeps
+// working, else in the user's runtime folder; never anywhere another user could plant a
+// folder, or move or replace one on the way to it.
 // The file (0600) is written under a temporary name and renamed into place, so the viewer
 // never sees a partial file, a link planted at the name is replaced and never followed,
 // and each name holds one file that the next handover of it replaces. The file outlives
-// the program, since the viewer may read it later. Throws HandoverError on any failure.
-QString writeHandoverFile(const QString& folderName, const QString& fileName, std::string_view bytes);
+// the program, since the viewer may read it later. Throws HandoverError on any failure,
+// leaving no partial file behind.
+std::filesystem::path writeHandoverFile(const QString& folderName, const QString& fileName, std::string_view bytes);
 
 // For tests only: replaces the write(2) call that writes the handover file's bytes, so
 // that a test can make the disk fill up part way. nullptr restores write(2).

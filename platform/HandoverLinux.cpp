@@ -1,13 +1,15 @@
 #include "platform/Handover.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace jessamar::platform {
 
@@ -18,29 +20,158 @@ namespace {
     throw HandoverError(std::string(what) + ": " + std::strerror(error));
 }
 
-// Closes a descriptor on every path out.
-struct Descriptor {
-    int fd = -1;
+// Owns a descriptor and closes it on every path out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1)
+        : m_fd(fd)
+    {
+    }
+    Descriptor(Descriptor&& other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1))
+    {
+    }
+    Descriptor& operator=(Descriptor&& other) noexcept
+    {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
     ~Descriptor()
     {
-        if (fd >= 0)
-            ::close(fd);
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
+    int fd() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
 };
 
-// A directory of our own, 0700: created when missing, refused when it is a link, not a
-// directory, or someone else's.
-void ensurePrivateDirectory(const QByteArray& path)
+struct stat statOf(int fd)
 {
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        fail("cannot create the handover folder", errno);
     struct stat st {};
-    if (::lstat(path.constData(), &st) != 0)
+    if (::fstat(fd, &st) != 0)
         fail("cannot inspect the handover folder", errno);
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        throw HandoverError("the handover folder is not the user's own directory");
-    if ((st.st_mode & 0777) != 0700 && ::chmod(path.constData(), 0700) != 0)
+    return st;
+}
+
+// A folder where the handover folder may live. The user's cache comes first: it survives
+// the session, so viewers' lists of recent documents keep working. The runtime folder is
+// the fallback, taken only when it is 0700, as the XDG rules make it.
+struct Base {
+    QByteArray path;
+    bool createWhenMissing;
+    bool mustBeExactlyPrivate;
+};
+
+std::vector<Base> bases()
+{
+    // Relative values are not base folders at all and are ignored, as the XDG rules ask.
+    const auto absolute = [](const QByteArray& path) { return path.startsWith('/') ? path : QByteArray(); };
+    QByteArray cache = absolute(qgetenv("XDG_CACHE_HOME"));
+    if (cache.isEmpty()) {
+        const QByteArray home = absolute(qgetenv("HOME"));
+        if (!home.isEmpty())
+            cache = home + "/.cache";
+    }
+    std::vector<Base> found;
+    if (!cache.isEmpty())
+        found.push_back({cache, true, false});
+    const QByteArray runtime = absolute(qgetenv("XDG_RUNTIME_DIR"));
+    if (!runtime.isEmpty())
+        found.push_back({runtime, false, true});
+    return found;
+}
+
+// Refused when anyone but the user or root could rename or replace what is in `dir`: it
+// must be theirs, and writable by others only when sticky, where others cannot move what
+// is not theirs.
+void requireUnchangeable(int dir)
+{
+    const struct stat st = statOf(dir);
+    const bool ours = st.st_uid == ::geteuid() || st.st_uid == 0;
+    if (!ours || ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX)))
+        throw HandoverError("another user can change a folder on the way to the handover folder");
+}
+
+// Opens the folder at `canonical`, an absolute path without links, one component at a
+// time and without following any link, so that what is opened is what the path names,
+// and no one but the user or root can change any folder on the way.
+Descriptor openUnchangeablePath(const QByteArray& canonical)
+{
+    Descriptor dir(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd() < 0)
+        fail("cannot open the root folder", errno);
+    for (const QByteArray& component : canonical.split('/')) {
+        if (component.isEmpty())
+            continue;
+        requireUnchangeable(dir.fd());
+        Descriptor next(::openat(dir.fd(), component.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (next.fd() < 0)
+            fail("cannot open a folder on the way to the handover folder", errno);
+        dir = std::move(next);
+    }
+    return dir;
+}
+
+QByteArray realPath(const QByteArray& path)
+{
+    char* real = ::realpath(path.constData(), nullptr);
+    if (!real)
+        fail("cannot find the base of the handover folder", errno);
+    QByteArray resolved(real);
+    std::free(real);
+    return resolved;
+}
+
+// Opens `base` (a link to a folder is fine) and returns it with its path without links.
+// A missing base is made, 0700, once the folder it goes into has passed.
+Descriptor openBase(const Base& base, QByteArray& canonical)
+{
+    Descriptor dir;
+    if (::access(base.path.constData(), F_OK) == 0 || !base.createWhenMissing || errno != ENOENT) {
+        canonical = realPath(base.path);
+        dir = openUnchangeablePath(canonical);
+    } else {
+        QByteArray parentPath = base.path;
+        while (parentPath.endsWith('/'))
+            parentPath.chop(1);
+        const QByteArray name = parentPath.mid(parentPath.lastIndexOf('/') + 1);
+        parentPath.truncate(parentPath.lastIndexOf('/') + 1);
+        canonical = realPath(parentPath);
+        const Descriptor parent = openUnchangeablePath(canonical);
+        requireUnchangeable(parent.fd());
+        if (::mkdirat(parent.fd(), name.constData(), 0700) != 0 && errno != EEXIST)
+            fail("cannot create the base of the handover folder", errno);
+        dir = Descriptor(::openat(parent.fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (dir.fd() < 0)
+            fail("cannot open the base of the handover folder", errno);
+        canonical += (canonical.endsWith('/') ? "" : "/") + name;
+    }
+    const struct stat st = statOf(dir.fd());
+    const bool privateEnough = base.mustBeExactlyPrivate ? (st.st_mode & 0777) == 0700
+                                                         : (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (st.st_uid != ::geteuid() || !privateEnough)
+        throw HandoverError("the base of the handover folder is not the user's own private folder");
+    return dir;
+}
+
+// The handover folder in `base`: created when missing, refused when it is a link, not a
+// folder, or someone else's; always left 0700.
+Descriptor openFolder(int base, const QByteArray& name)
+{
+    if (::mkdirat(base, name.constData(), 0700) != 0 && errno != EEXIST)
+        fail("cannot create the handover folder", errno);
+    Descriptor dir(::openat(base, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (dir.fd() < 0)
+        fail("cannot open the handover folder", errno);
+    const struct stat st = statOf(dir.fd());
+    if (st.st_uid != ::geteuid())
+        throw HandoverError("the handover folder is not the user's own");
+    if ((st.st_mode & 07777) != 0700 && ::fchmod(dir.fd(), 0700) != 0)
         fail("cannot make the handover folder private", errno);
+    return dir;
 }
 
 HandoverWrite g_write = ::write;
@@ -61,6 +192,37 @@ void writeAll(int fd, std::string_view bytes)
     }
 }
 
+void writeFile(int dir, const QByteArray& finalName, std::string_view bytes)
+{
+    const QByteArray partName = "." + finalName + ".part-" + QByteArray::number(::getpid());
+    ::unlinkat(dir, partName.constData(), 0); // a leftover of an earlier, interrupted run
+
+    Descriptor part(::openat(dir, partName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (part.fd() < 0)
+        fail("cannot create the handover file", errno);
+    try {
+        writeAll(part.fd(), bytes);
+    } catch (...) {
+        ::unlinkat(dir, partName.constData(), 0);
+        throw;
+    }
+    if (::close(part.release()) != 0) {
+        const int error = errno;
+        ::unlinkat(dir, partName.constData(), 0);
+        fail("cannot finish the handover file", error);
+    }
+    if (::renameat(dir, partName.constData(), dir, finalName.constData()) != 0) {
+        const int error = errno;
+        ::unlinkat(dir, partName.constData(), 0);
+        fail("cannot put the handover file in place", error);
+    }
+}
+
+bool isPlainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.startsWith(QLatin1Char('.'));
+}
+
 } // namespace
 
 void setHandoverWriteForTesting(HandoverWrite write)
@@ -68,57 +230,31 @@ void setHandoverWriteForTesting(HandoverWrite write)
     g_write = write ? write : ::write;
 }
 
-QString handoverDirectory(const QString& folderName)
+std::filesystem::path writeHandoverFile(const QString& folderName, const QString& fileName, std::string_view bytes)
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(QString::fromLocal8Bit(runtime)))
-        return QString::fromLocal8Bit(runtime) + QLatin1Char('/') + folderName;
-    return QDir::tempPath() + QStringLiteral("/%1-%2").arg(folderName).arg(::geteuid());
-}
-
-QString writeHandoverFile(const QString& folderName, const QString& fileName, std::string_view bytes)
-{
-    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.startsWith(QLatin1Char('.')))
+    if (!isPlainName(folderName) || !isPlainName(fileName))
         throw HandoverError("not a plain file name");
+    const QByteArray folder = QFile::encodeName(folderName);
+    const QByteArray file = QFile::encodeName(fileName);
 
-    const QString directory = handoverDirectory(folderName);
-    const QByteArray directoryPath = QFile::encodeName(directory);
-    ensurePrivateDirectory(directoryPath);
-
-    Descriptor dir;
-    dir.fd = ::open(directoryPath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dir.fd < 0)
-        fail("cannot open the handover folder", errno);
-
-    const QByteArray finalName = QFile::encodeName(fileName);
-    const QByteArray partName = "." + finalName + ".part-" + QByteArray::number(::getpid());
-    ::unlinkat(dir.fd, partName.constData(), 0); // a leftover of an earlier, interrupted run
-
-    {
-        Descriptor part;
-        part.fd = ::openat(dir.fd, partName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (part.fd < 0)
-            fail("cannot create the handover file", errno);
+    // The first base that takes the whole file wins; with none, the first reason stands.
+    std::string firstError = "no private folder of the user's for the handover";
+    bool failed = false;
+    for (const Base& base : bases()) {
         try {
-            writeAll(part.fd, bytes);
-        } catch (...) {
-            ::unlinkat(dir.fd, partName.constData(), 0);
-            throw;
-        }
-        const int closed = ::close(part.fd);
-        part.fd = -1;
-        if (closed != 0) {
-            const int error = errno;
-            ::unlinkat(dir.fd, partName.constData(), 0);
-            fail("cannot finish the handover file", error);
+            QByteArray canonical;
+            const Descriptor baseDir = openBase(base, canonical);
+            const Descriptor dir = openFolder(baseDir.fd(), folder);
+            writeFile(dir.fd(), file, bytes);
+            if (!canonical.endsWith('/'))
+                canonical += '/';
+            return std::filesystem::path((canonical + folder + '/' + file).toStdString());
+        } catch (const HandoverError& error) {
+            if (!std::exchange(failed, true))
+                firstError = error.what();
         }
     }
-    if (::renameat(dir.fd, partName.constData(), dir.fd, finalName.constData()) != 0) {
-        const int error = errno;
-        ::unlinkat(dir.fd, partName.constData(), 0);
-        fail("cannot put the handover file in place", error);
-    }
-    return directory + QLatin1Char('/') + fileName;
+    throw HandoverError(firstError);
 }
 
 } // namespace jessamar::platform

@@ -4,11 +4,9 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 #include <cstring>
@@ -134,29 +132,6 @@ void setTabOrder(std::vector<TabStop> stops)
                 stops.end());
     for (std::size_t i = 1; i < stops.size(); ++i)
         QWidget::setTabOrder(stops[i - 1].widget, stops[i].widget);
-}
-
-void setOuterHeight(QWidget* window, int twips)
-{
-    window->setFixedHeight(twipsToPixels(twips - titleBarTwips - 2 * borderTwips));
-}
-
-void setOuterWidth(QWidget* window, int twips)
-{
-    window->setFixedWidth(twipsToPixels(twips - 2 * borderTwips));
-}
-
-void centreOnScreen(QWidget* window)
-{
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize outer = window->size()
-        + QSize(twipsToPixels(2 * borderTwips), twipsToPixels(titleBarTwips + 2 * borderTwips));
-    const int x = area.left() + std::max(0, (area.width() - outer.width()) / 2);
-    const int y = area.top() + std::max(0, (area.height() - outer.height()) / 2);
-    window->move(x, y);
 }
 
 } // namespace jessamar::platform

@@ -60,19 +60,4 @@ std::vector<TabStop> tabStopsOf(std::span<const ControlRow> rows, const std::vec
 // Places a widget at a twips rectangle of its parent's client area.
 void placeInTwips(QWidget* widget, int left, int top, int width, int height);
 
-// The frame, title bar and menu bar that a window's outer size includes. On X11 the window
-// manager draws the frame in its own size, so the outer twips become a client size through
-// one fixed set of metrics: a 300-twip title bar and 45-twip borders. The menu bar lies
-// inside the client area.
-inline constexpr int titleBarTwips = 300;
-inline constexpr int borderTwips = 45;
-
-// Fixed-border windows: set the outer height or width in twips, keeping the top-left corner.
-void setOuterHeight(QWidget* window, int twips);
-void setOuterWidth(QWidget* window, int twips);
-
-// Moves a window so that it is centred on the screen, and wholly on it, with the frame
-// that the metrics above give it.
-void centreOnScreen(QWidget* window);
-
 } // namespace jessamar::platform

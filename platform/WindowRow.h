@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+
 class QWidget;
 
 namespace jessamar::platform {
@@ -32,5 +34,21 @@ void applyWindowRow(QWidget* window, const WindowRow& row);
 // Puts a built window at its start position, at the size its load left it: call it last
 // before the window is first shown.
 void placeAtStartPosition(QWidget* window, const WindowRow& row);
+
+// Fixed-border windows: set the outer height or width in twips, keeping the top-left
+// corner. The outer size is the client area with the frame and title bar around it; the
+// menu bar lies inside the client area.
+void setOuterHeight(QWidget* window, int twips);
+void setOuterWidth(QWidget* window, int twips);
+
+// How far the frame and title bar reach beyond the window's client area on each side, in
+// twips; each system's backend defines it.
+QMargins frameExtents(const QWidget* window);
+
+// Makes `window` stand with `owner`, the window it was opened from: the desktop keeps it
+// above the owner and, where it follows that hint, out of its own place in the window
+// switcher. It still outlives the owner: once the owner is closed it stands alone, and it
+// keeps the program running until it is closed itself. Call it before each show.
+void standWith(QWidget* window, QWidget* owner);
 
 } // namespace jessamar::platform

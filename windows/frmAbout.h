@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Program.h"
+#include "platform/SingleWindow.h"
 #include "windows/Author.h"
 
 #include <QDialog>

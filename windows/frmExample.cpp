@@ -2,6 +2,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/Layout.h"
+#include "platform/Lifetime.h"
 #include "assets/Pictures.h"
 #include "platform/ControlEvents.h"
 #include "platform/WindowRow.h"

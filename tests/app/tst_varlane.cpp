@@ -1,9 +1,8 @@
 #include "app/Varlane.h"
 #include "patterns/documents/Documents.h"
-#include "platform/Fonts.h"
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
 #include "platform/Twips.h"
-#include "support/RecordingDesktop.h"
+#include "support/MainWindow.h"
 #include "support/Widgets.h"
 
 #include <QApplication>
@@ -19,13 +18,10 @@ using jessamar::Varlane;
 using jessamar::documents::Species;
 using jessamar::platform::twipsToPixels;
 
-class TestVarlane : public QObject {
+class TestVarlane : public QObject, support::MainWindowFixture {
     Q_OBJECT
 
 private:
-    RecordingDesktop desktop;
-    QPointer<Varlane> window;
-
     template <class T = QWidget>
     T* child(const char* name) const { return support::child<T>(window, name); }
 
@@ -52,19 +48,12 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        jessamar::platform::installFontSubstitutes();
-        jessamar::platform::setDesktopForTesting(&desktop);
-    }
+    void initTestCase() { setUpProgram(); }
 
     void init()
     {
         desktop.reset();
-        jessamar::platform::restartProgramForTesting();
-        window = new Varlane;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(showMainWindow());
     }
 
     void cleanup() { delete window; }

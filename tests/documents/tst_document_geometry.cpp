@@ -1,16 +1,17 @@
 // The line work of the eight documents that the lists open, read back from the files and
-// measured against the base drawings placed on the page.
+// measured against the base drawings' tables, which this test puts on the page itself.
 
 #include "DocumentReader.h"
 
+#include "patterns/documents/BaseDrawings.h"
 #include "patterns/documents/DocumentSet.h"
-#include "patterns/documents/LineWork.h"
 
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 
 using namespace jessamar::documents;
 using namespace docreader;
@@ -22,31 +23,132 @@ constexpr double kBound = 0.08; // how far a chord may depart from its curve
 constexpr int kGrid = 12;
 constexpr int kLeftEdge = 225;
 constexpr int kBottomEdge = 225;
+constexpr int kRightEdge = 60909;
 constexpr double kTolerance = 1e-9;
 
-struct Page {
-    Content content;
-    std::vector<PlacedCurve> curves;
-    std::vector<Segment> segments;
-    std::vector<int> owner;          // best-fitting curve of each segment
-    std::vector<double> deviation;   // its distance from that curve
+struct Point {
+    double x; // points
+    double y;
 };
 
-PagePoint toPoint(Vertex v) { return {v.x / 100.0, v.y / 100.0}; }
+Point toPoint(Vertex v) { return {v.x / 100.0, v.y / 100.0}; }
 
-double segmentDistance(PagePoint p, Segment s)
+double between(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+double segmentDistance(Point p, Point a, Point b)
 {
-    const PagePoint a = toPoint(s.a), b = toPoint(s.b);
     const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
     const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
     return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
 }
 
-// The farthest any point of the segment lies from the curve.
-double departure(Segment s, const PlacedCurve &curve)
+double segmentDistance(Point p, Segment s) { return segmentDistance(p, toPoint(s.a), toPoint(s.b)); }
+
+// One element of a base drawing on the page, worked out here from its table row alone, so
+// that a fault in the generator's placing or arcs cannot hide behind its own curves: a
+// point (X, Y) goes to (2.25 + k·X, 2.25 + k·Y), a right half has X mirrored about the
+// axis, and an arc is the shorter way between its ends on the circle of its centre and
+// radius.
+struct Curve {
+    const Element *element;
+    Point from{}, to{}, centre{};
+    double radius = 0;
+    double start = 0, turn = 0; // an arc's angle at `from` and its signed turn to `to`
+    // How far the table's own end points lie off an arc's circle, at this scale: the
+    // chords that reach them may depart from the circle by that much more.
+    double slack = 0;
+    Vertex fromGrid{}, toGrid{}; // the end points on the grid
+
+    Curve(const Element &e, bool mirrored, int axis, int scale) : element(&e)
+    {
+        const auto side = [&](DesignPoint d) { return mirrored ? DesignPoint{2 * axis - d.x, d.y} : d; };
+        const auto place = [&](DesignPoint d) {
+            d = side(d);
+            return Point{2.25 + scale / 100.0 * d.x / 100.0, 2.25 + scale / 100.0 * d.y / 100.0};
+        };
+        // The grid point nearest to 2.25 + k·v, halves up, in whole numbers: k·v is in
+        // 1/10000 point and a grid step is 1200 of those.
+        const auto grid = [&](int v) {
+            const long long kv = static_cast<long long>(scale) * v;
+            return kLeftEdge + kGrid * static_cast<int>(std::floor((kv + 600) / 1200.0));
+        };
+        const auto onGrid = [&](DesignPoint d) {
+            d = side(d);
+            return Vertex{grid(d.x), grid(d.y)};
+        };
+        from = place(e.from);
+        to = place(e.to);
+        fromGrid = onGrid(e.from);
+        toGrid = onGrid(e.to);
+        centre = place(e.centre);
+        radius = scale / 100.0 * e.radius / 100.0;
+        if (e.kind == ElementKind::Arc) {
+            start = std::atan2(from.y - centre.y, from.x - centre.x);
+            turn = std::remainder(std::atan2(to.y - centre.y, to.x - centre.x) - start, 2 * std::numbers::pi);
+            slack = std::max(std::abs(between(from, centre) - radius), std::abs(between(to, centre) - radius));
+        }
+    }
+
+    ElementKind kind() const { return element->kind; }
+
+    // t from 0 to 1 along the element; a circle from its rightmost point round.
+    Point at(double t) const
+    {
+        if (kind() == ElementKind::Line)
+            return {from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)};
+        const double angle = kind() == ElementKind::Circle ? 2 * std::numbers::pi * t : start + t * turn;
+        return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
+    }
+
+    double length() const
+    {
+        if (kind() == ElementKind::Line)
+            return between(from, to);
+        return radius * (kind() == ElementKind::Circle ? 2 * std::numbers::pi : std::abs(turn));
+    }
+
+    double distance(Point p) const
+    {
+        if (kind() == ElementKind::Line)
+            return segmentDistance(p, from, to);
+        const double onCircle = std::abs(between(p, centre) - radius);
+        if (kind() == ElementKind::Circle)
+            return onCircle;
+        const double t = std::remainder(std::atan2(p.y - centre.y, p.x - centre.x) - start, 2 * std::numbers::pi) / turn;
+        return t >= 0 && t <= 1 ? onCircle : std::min(between(p, from), between(p, to));
+    }
+};
+
+std::vector<Curve> placeElements(const BaseDrawing &drawing, int scale)
 {
-    const PagePoint a = toPoint(s.a), b = toPoint(s.b);
-    const int n = std::max(4, int(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / 0.05)));
+    std::vector<Curve> curves;
+    for (const Element &e : drawing.elements) {
+        curves.emplace_back(e, false, drawing.axis, scale);
+        if (e.symmetry != Symmetry::Whole)
+            curves.emplace_back(e, true, drawing.axis, scale);
+    }
+    return curves;
+}
+
+// On the printable part of the page by more than `margin`.
+bool printable(Point p, double margin)
+{
+    return p.x >= kLeftEdge / 100.0 + margin && p.x <= kRightEdge / 100.0 - margin && p.y >= kBottomEdge / 100.0 + margin;
+}
+
+struct Page {
+    Content content;
+    std::vector<Curve> curves;
+    std::vector<Segment> segments;
+    std::vector<int> owner;          // best-fitting curve of each segment
+    std::vector<double> deviation;   // its distance from that curve
+};
+
+// The farthest any point of the segment lies from the curve.
+double departure(Segment s, const Curve &curve)
+{
+    const Point a = toPoint(s.a), b = toPoint(s.b);
+    const int n = std::max(4, int(std::ceil(between(a, b) / 0.05)));
     double worst = 0;
     for (int i = 0; i <= n; ++i) {
         const double t = double(i) / n;
@@ -61,7 +163,7 @@ Page loadPage(const DocumentEntry &entry)
     bool ok = false;
     const std::string pdf = readFile(std::string(JESSAMAR_DOCUMENT_DIR) + "/" + entry.fileName);
     page.content = parseContent(inflate(streamData(pdf), &ok));
-    page.curves = placeDrawing(baseDrawing(entry.species), entry.scaleHundredths);
+    page.curves = placeElements(baseDrawing(entry.species), entry.scaleHundredths);
     page.segments = page.content.segments();
     for (const Segment &s : page.segments) {
         int best = -1;
@@ -87,9 +189,8 @@ const DocumentEntry &entryFor(Species species, int size)
     throw std::logic_error("no such document");
 }
 
-bool hasSegment(const Page &p, GridPoint from, GridPoint to)
+bool hasSegment(const Page &p, Vertex a, Vertex b)
 {
-    const Vertex a{from.x, from.y}, b{to.x, to.y};
     return std::any_of(p.segments.begin(), p.segments.end(),
                        [&](const Segment &s) { return (s.a == a && s.b == b) || (s.a == b && s.b == a); });
 }
@@ -159,38 +260,43 @@ void TestDocumentGeometry::chordsKeepToTheirElements()
     LOAD_PAGE;
     double worst = 0;
     for (std::size_t i = 0; i < p.segments.size(); ++i) {
-        worst = std::max(worst, p.deviation[i]);
+        const Curve &curve = p.curves[p.owner[i]];
+        worst = std::max(worst, p.deviation[i] - curve.slack);
         const Segment &s = p.segments[i];
-        QVERIFY2(p.deviation[i] <= kBound + kTolerance,
+        QVERIFY2(p.deviation[i] <= kBound + curve.slack + kTolerance,
                  qPrintable(QString("segment %1 %2 - %3 %4 is %5 pt off %6")
                                 .arg(s.a.x).arg(s.a.y).arg(s.b.x).arg(s.b.y).arg(p.deviation[i])
-                                .arg(p.curves[p.owner[i]].element().name)));
+                                .arg(curve.element->name)));
     }
-    qInfo("%zu segments, largest deviation %.5f pt", p.segments.size(), worst);
+    qInfo("%zu segments, largest deviation %.5f pt beyond the tables' own", p.segments.size(), worst);
     // Straight elements are single segments between their end points on the grid.
-    for (const PlacedCurve &c : p.curves)
+    for (const Curve &c : p.curves)
         if (c.kind() == ElementKind::Line)
-            QVERIFY2(hasSegment(p, c.fromGrid(), c.toGrid()), c.element().name);
+            QVERIFY2(hasSegment(p, c.fromGrid, c.toGrid), c.element->name);
 }
 
 void TestDocumentGeometry::everyElementIsDrawn()
 {
     LOAD_PAGE;
-    for (const PlacedCurve &curve : p.curves) {
-        const auto ranges = curve.visibleRanges();
-        QVERIFY(!ranges.empty());
-        for (const auto &[ta, tb] : ranges) {
-            const int n = std::max(8, int(std::ceil(curve.length() * (tb - ta) / 0.1)));
-            for (int i = 0; i <= n; ++i) {
-                const PagePoint q = curve.at(ta + (tb - ta) * i / n);
-                double nearest = 1e9;
-                for (const Segment &s : p.segments)
-                    nearest = std::min(nearest, segmentDistance(q, s));
-                QVERIFY2(nearest <= kBound + kTolerance,
-                         qPrintable(QString("%1: %2 %3 is %4 pt from the line work")
-                                        .arg(curve.element().name).arg(q.x).arg(q.y).arg(nearest)));
-            }
+    for (const Curve &curve : p.curves) {
+        // Every point of the element on the printable part of the page. Where the bottom
+        // edge sags below the page, so flat that a point within the table's own slack of
+        // the edge may be either side of it, only the points clear of it count.
+        const int n = std::max(8, int(std::ceil(curve.length() / 0.1)));
+        int drawn = 0;
+        for (int i = 0; i <= n; ++i) {
+            const Point q = curve.at(double(i) / n);
+            if (!printable(q, curve.slack))
+                continue;
+            ++drawn;
+            double nearest = 1e9;
+            for (const Segment &s : p.segments)
+                nearest = std::min(nearest, segmentDistance(q, s));
+            QVERIFY2(nearest <= kBound + curve.slack + kTolerance,
+                     qPrintable(QString("%1: %2 %3 is %4 pt from the line work")
+                                    .arg(curve.element->name).arg(q.x).arg(q.y).arg(nearest)));
         }
+        QVERIFY2(drawn > 0, curve.element->name);
     }
 }
 
@@ -203,13 +309,15 @@ void TestDocumentGeometry::outlinesCloseAndMarksMeet()
         ++degree[{s.b.x, s.b.y}];
     }
     // Consecutive elements share their end points on the grid.
-    const PlacedCurve *centre = nullptr, *cross = nullptr;
-    for (const PlacedCurve &c : p.curves) {
-        for (GridPoint g : {c.fromGrid(), c.toGrid()})
-            QVERIFY2((degree[{g.x, g.y}] >= 2), c.element().name);
-        if (c.element().outline == Outline::CentreLine)
+    const Curve *centre = nullptr, *cross = nullptr;
+    for (const Curve &c : p.curves) {
+        if (c.kind() != ElementKind::Circle) {
+            for (Vertex v : {c.fromGrid, c.toGrid})
+                QVERIFY2((degree[{v.x, v.y}] >= 2), c.element->name);
+        }
+        if (c.element->outline == Outline::CentreLine)
             centre = &c;
-        if (c.element().outline == Outline::CrossLine)
+        if (c.element->outline == Outline::CrossLine)
             cross = &c;
     }
     QVERIFY(centre && cross);
@@ -218,8 +326,8 @@ void TestDocumentGeometry::outlinesCloseAndMarksMeet()
     // the cross line meets the two contact points, and where a line stops at the bottom
     // edge of the printable area.
     std::map<std::pair<int, int>, int> marks;
-    for (GridPoint g : {centre->fromGrid(), centre->toGrid(), cross->fromGrid(), cross->toGrid()})
-        ++marks[{g.x, g.y}];
+    for (Vertex v : {centre->fromGrid, centre->toGrid, cross->fromGrid, cross->toGrid})
+        ++marks[{v.x, v.y}];
     QCOMPARE(marks.size(), std::size_t(4));
     for (const auto &[v, d] : degree) {
         if (v.second == kBottomEdge)
@@ -228,7 +336,7 @@ void TestDocumentGeometry::outlinesCloseAndMarksMeet()
             QVERIFY2(d % 2 == (marks.count(v) ? 1 : 0), qPrintable(QString("degree %3 at %1 %2").arg(v.first).arg(v.second).arg(d)));
     }
     // The cross line crosses the centre line.
-    const GridPoint c0 = centre->fromGrid(), c1 = centre->toGrid(), x0 = cross->fromGrid(), x1 = cross->toGrid();
+    const Vertex c0 = centre->fromGrid, c1 = centre->toGrid, x0 = cross->fromGrid, x1 = cross->toGrid;
     QCOMPARE(c0.x, c1.x);
     QCOMPARE(x0.y, x1.y);
     QVERIFY(std::min(x0.x, x1.x) < c0.x && c0.x < std::max(x0.x, x1.x));
@@ -263,12 +371,12 @@ void TestDocumentGeometry::extentAndCircle()
 
     // The small circle: radius 4.80·k, centre 19.20·k above the cross line.
     int crossY = 0;
-    for (const PlacedCurve &c : p.curves)
-        if (c.element().outline == Outline::CrossLine && hasSegment(p, c.fromGrid(), c.toGrid()))
-            crossY = c.fromGrid().y;
+    for (const Curve &c : p.curves)
+        if (c.element->outline == Outline::CrossLine && hasSegment(p, c.fromGrid, c.toGrid))
+            crossY = c.fromGrid.y;
     std::vector<Vertex> circle;
     for (std::size_t i = 0; i < p.segments.size(); ++i) {
-        const Outline o = p.curves[p.owner[i]].element().outline;
+        const Outline o = p.curves[p.owner[i]].element->outline;
         if (o == Outline::SmallCircle)
             circle.push_back(p.segments[i].a);
     }

@@ -1,9 +1,7 @@
 // What a screen reader hears as the keyboard moves through each window: every control that
 // takes the focus, the off-screen pattern objects included, says what it is for.
 #include "app/Varlane.h"
-#include "platform/Fonts.h"
-#include "platform/Program.h"
-#include "support/RecordingDesktop.h"
+#include "support/MainWindow.h"
 #include "support/Widgets.h"
 #include "windows/frmAbout.h"
 
@@ -40,28 +38,14 @@ QWidgetList tabRound(QWidget* window)
 
 } // namespace
 
-class TestAccessibleNames : public QObject {
+class TestAccessibleNames : public QObject, support::MainWindowFixture {
     Q_OBJECT
-
-    RecordingDesktop desktop;
-    QPointer<jessamar::Varlane> window;
 
     QWidget* child(const QString& name) const { return support::child(window, name); }
 
 private slots:
-    void initTestCase()
-    {
-        jessamar::platform::installFontSubstitutes();
-        jessamar::platform::setDesktopForTesting(&desktop);
-    }
-
-    void init()
-    {
-        jessamar::platform::restartProgramForTesting();
-        window = new jessamar::Varlane;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-    }
+    void initTestCase() { setUpProgram(); }
+    void init() { QVERIFY(showMainWindow()); }
 
     void cleanup() { delete window; }
 

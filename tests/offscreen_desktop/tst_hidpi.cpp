@@ -7,7 +7,7 @@
 // high-density screen, and compares the two.
 #include "app/Varlane.h"
 #include "platform/Fonts.h"
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
 #include "support/RecordingDesktop.h"
 #include "windows/frmAbout.h"
 #include "windows/frmExample.h"

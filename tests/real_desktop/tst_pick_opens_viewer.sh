@@ -9,9 +9,9 @@ fake_application fake-viewer 'application/pdf;'
 start_desktop
 
 # A link planted at a handover name must be replaced, never followed.
-mkdir -m 0700 "$XDG_RUNTIME_DIR/jessamar"
+mkdir -p "$HOME/.cache" && mkdir -m 0700 "$HANDOVER"
 echo "the user's own file" >"$SESSION/victim"
-ln -s "$SESSION/victim" "$XDG_RUNTIME_DIR/jessamar/Gos_Hood_1-Inch.pdf"
+ln -s "$SESSION/victim" "$HANDOVER/Gos_Hood_1-Inch.pdf"
 
 start_program "$program"
 
@@ -36,12 +36,12 @@ for i in "${!expected[@]}"; do
     check 'cmp -s "$HANDED/$file" "$documents/${expected[$i]}"' "${expected[$i]} arrived byte for byte"
 done
 
-check '[ "$(stat -c %a "$XDG_RUNTIME_DIR/jessamar")" = 700 ]' "handover folder is 0700"
-for f in "$XDG_RUNTIME_DIR"/jessamar/*; do
+check '[ "$(stat -c %a "$HANDOVER")" = 700 ]' "handover folder is 0700"
+for f in "$HANDOVER"/*; do
     check '[ -f "$f" ] && [ ! -L "$f" ] && [ "$(stat -c %a "$f")" = 600 ]' "$(basename "$f") is a plain 0600 file"
 done
 check '[ "$(cat "$SESSION/victim")" = "the user'"'"'s own file" ]' "the planted link's target is untouched"
-check '[ "$(ls -A "$XDG_RUNTIME_DIR/jessamar" | wc -l)" -eq 8 ]' "one handover file per picked document, nothing left over"
+check '[ "$(ls -A "$HANDOVER" | wc -l)" -eq 8 ]' "one handover file per picked document, nothing left over"
 check 'kill -0 $PROGRAM' "the program is still running"
 
 finish "8 picks handed over exactly"

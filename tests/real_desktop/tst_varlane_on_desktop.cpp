@@ -1,9 +1,8 @@
 // The main window on a real X desktop with a window manager: its frame, its place on the
 // screen, and keys as a user presses them.
 #include "app/Varlane.h"
-#include "platform/Fonts.h"
 #include "platform/Twips.h"
-#include "support/RecordingDesktop.h"
+#include "support/MainWindow.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -24,27 +23,19 @@ QString xprop(const QWidget* window, const char* property)
 }
 } // namespace
 
-class TestVarlaneOnDesktop : public QObject {
+class TestVarlaneOnDesktop : public QObject, support::MainWindowFixture {
     Q_OBJECT
-
-    RecordingDesktop desktop;
-    QPointer<jessamar::Varlane> window;
 
 private slots:
     void initTestCase()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        jessamar::platform::installFontSubstitutes();
-        jessamar::platform::setDesktopForTesting(&desktop);
+        setUpProgram();
     }
 
     void init()
     {
-        window = new jessamar::Varlane;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(showMainWindow());
         // The window manager's frame arrives a moment after the window is shown.
         QTRY_VERIFY(window->frameGeometry() != window->geometry());
     }

@@ -1,6 +1,6 @@
-# A real desktop for one test: Xvfb at 96 dpi with openbox, private XDG folders, and fake
-# applications registered for PDF documents (and web addresses) that copy what they are
-# handed into $HANDED. Sourced by the desktop tests; cleans up on exit.
+# A real desktop for one test: Xvfb at 96 dpi with openbox, a private home and XDG folders,
+# and fake applications registered for PDF documents (and web addresses) that copy what
+# they are handed into $HANDED. Sourced by the desktop tests; cleans up on exit.
 # shellcheck shell=bash
 
 set -euo pipefail
@@ -8,8 +8,14 @@ set -euo pipefail
 SESSION=$(mktemp -d "${TMPDIR:-/tmp}/jessamar-desktop.XXXXXX")
 HANDED=$SESSION/handed
 mkdir -p "$HANDED" "$SESSION/data/applications" "$SESSION/config" "$SESSION/bin"
-mkdir -m 0700 "$SESSION/run"
-export XDG_RUNTIME_DIR=$SESSION/run XDG_DATA_HOME=$SESSION/data XDG_CONFIG_HOME=$SESSION/config
+mkdir -m 0700 "$SESSION/run" "$SESSION/home"
+# A home of its own, whose cache (the default one, $HOME/.cache) receives the handover files.
+export HOME=$SESSION/home XDG_RUNTIME_DIR=$SESSION/run XDG_DATA_HOME=$SESSION/data XDG_CONFIG_HOME=$SESSION/config
+unset XDG_CACHE_HOME XDG_STATE_HOME
+HANDOVER=$HOME/.cache/jessamar
+# No session bus: the machine's is not the test's, and an address where nothing listens
+# keeps a library from starting one of its own.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$SESSION/no-bus
 # Nothing of the machine's own desktop: no system-wide applications or default choices, only
 # the shared MIME database, which tells a PDF by its name. The window manager alone gets the
 # system's folders, for its theme and settings.

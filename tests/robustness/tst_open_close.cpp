@@ -1,7 +1,7 @@
 #include "app/Varlane.h"
-#include "platform/Fonts.h"
-#include "platform/Program.h"
-#include "support/RecordingDesktop.h"
+#include "platform/Lifetime.h"
+#include "support/MainWindow.h"
+#include "support/OffscreenMessages.h"
 #include "support/Widgets.h"
 #include "windows/frmAbout.h"
 #include "windows/frmExample.h"
@@ -34,21 +34,10 @@ void objectRemoved(QObject*)
     --g_live;
 }
 
-// The offscreen platform says so whenever a window asks it for what it lacks.
-QtMessageHandler g_previousHandler = nullptr;
-void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (!message.startsWith(QLatin1String("This plugin does not support")))
-        g_previousHandler(type, context, message);
-}
-
 } // namespace
 
-class TestOpenClose : public QObject {
+class TestOpenClose : public QObject, support::MainWindowFixture {
     Q_OBJECT
-
-    RecordingDesktop desktop;
-    QPointer<jessamar::Varlane> window;
 
     // The one open window of that name; nullptr when there is none, or two.
     static QWidget* shown(const QString& name)
@@ -60,14 +49,11 @@ class TestOpenClose : public QObject {
 private slots:
     void initTestCase()
     {
-        g_previousHandler = qInstallMessageHandler(quietOffscreen);
+        support::quietOffscreenPlatform();
         qtHookData[3] = reinterpret_cast<quintptr>(&objectAdded);
         qtHookData[4] = reinterpret_cast<quintptr>(&objectRemoved);
-        jessamar::platform::installFontSubstitutes();
-        jessamar::platform::setDesktopForTesting(&desktop);
-        window = new jessamar::Varlane;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        setUpProgram();
+        QVERIFY(showMainWindow());
     }
 
     void cleanupTestCase()

@@ -1,9 +1,8 @@
 #include "app/Varlane.h"
 #include "platform/Handover.h"
 #include "patterns/documents/Documents.h"
-#include "platform/Fonts.h"
-#include "platform/Program.h"
-#include "support/RecordingDesktop.h"
+#include "platform/Lifetime.h"
+#include "support/MainWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,15 +80,14 @@ bool mountTmpfs(const QString& path, unsigned long flags, const char* options)
 
 } // namespace
 
-class TestPickFaults : public QObject {
+class TestPickFaults : public QObject, support::MainWindowFixture {
     Q_OBJECT
 
-    RecordingDesktop desktop;
-    QPointer<jessamar::Varlane> window;
     QTemporaryDir scratch;
     QString mounted;
 
-    QString runtime() const { return scratch.path() + "/run"; }
+    // Without links: the handover names its folder as the system resolves it.
+    QString runtime() const { return QDir(scratch.path()).canonicalPath() + "/run"; }
     QString folder() const { return runtime() + "/jessamar"; }
     QString firstName() const { return folder() + "/Gos_Hood_1-Inch.pdf"; }
     QString victim() const { return scratch.path() + "/home/notes.txt"; }
@@ -109,8 +107,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(scratch.isValid());
-        jessamar::platform::installFontSubstitutes();
-        jessamar::platform::setDesktopForTesting(&desktop);
+        setUpProgram();
     }
 
     void init()
@@ -122,13 +119,14 @@ private slots:
         writeFile(victim(), "the user's own notes");
         QFile::setPermissions(victim(), QFile::ReadOwner | QFile::WriteOwner);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime()));
+        // A cache that cannot be used sends every pick to the runtime folder, where each
+        // row plants its fault.
+        writeFile(scratch.path() + "/cache", "not a folder");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch.path() + "/cache"));
 
         g_writes = 0;
         desktop.reset();
-        jessamar::platform::restartProgramForTesting();
-        window = new jessamar::Varlane;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(showMainWindow());
         goshawk()->setFocus();
     }
 

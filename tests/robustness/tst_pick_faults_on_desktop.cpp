@@ -1,7 +1,7 @@
 #include "app/Varlane.h"
 #include "patterns/documents/Documents.h"
-#include "platform/Fonts.h"
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
+#include "support/MainWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -45,10 +45,8 @@ QStringList zombieChildren()
 
 } // namespace
 
-class TestPickFaultsOnDesktop : public QObject {
+class TestPickFaultsOnDesktop : public QObject, support::MainWindowFixture {
     Q_OBJECT
-
-    QPointer<jessamar::Varlane> window;
 
     QComboBox* goshawk() const { return window->findChild<QComboBox*>("Combo1"); }
 
@@ -81,7 +79,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(!handed().isEmpty());
-        jessamar::platform::installFontSubstitutes();
+        setUpProgram(DesktopUse::Real);
     }
 
     void init()
@@ -90,9 +88,7 @@ private slots:
         QTest::failOnWarning(QRegularExpression(".*"));
         for (const QString& name : handedFiles())
             QFile::remove(handed() + "/" + name);
-        window = new jessamar::Varlane;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(showMainWindow());
         goshawk()->setFocus();
     }
 

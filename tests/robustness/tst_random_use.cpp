@@ -1,10 +1,10 @@
 #include "app/Varlane.h"
 #include "patterns/documents/Documents.h"
 #include "platform/ErrorMode.h"
-#include "platform/Fonts.h"
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
 #include "platform/Twips.h"
-#include "support/RecordingDesktop.h"
+#include "support/MainWindow.h"
+#include "support/OffscreenMessages.h"
 #include "support/Widgets.h"
 #include "windows/Author.h"
 #include "windows/frmAbout.h"
@@ -38,14 +38,6 @@ namespace {
 const QStringList kSizes = {"1-Inch", "1.75-Inch", "2-Inch", "2.25-Inch"};
 const int kHundredths[] = {100, 175, 200, 225};
 
-// The offscreen platform says so whenever a window asks it for what it lacks.
-QtMessageHandler g_previousHandler = nullptr;
-void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (!message.startsWith(QLatin1String("This plugin does not support")))
-        g_previousHandler(type, context, message);
-}
-
 bool isWindowOfOurs(QWidget* widget)
 {
     return !widget->parentWidget() && !(widget->windowType() == Qt::ToolTip || widget->windowType() == Qt::Popup);
@@ -53,7 +45,7 @@ bool isWindowOfOurs(QWidget* widget)
 
 } // namespace
 
-class TestRandomUse : public QObject {
+class TestRandomUse : public QObject, support::MainWindowFixture {
     Q_OBJECT
 
     struct Pick {
@@ -61,8 +53,6 @@ class TestRandomUse : public QObject {
         int index;
     };
 
-    RecordingDesktop desktop;
-    QPointer<Varlane> main;
     std::mt19937 rng;
     std::vector<Pick> picks;
     std::size_t checkedPicks = 0;
@@ -103,21 +93,20 @@ class TestRandomUse : public QObject {
     }
 
     // Starts the program afresh, as after the Close button or the last window closed.
-    void startProgram()
+    [[nodiscard]] bool startProgram()
     {
-        support::deleteAllWindows();
-        jessamar::platform::restartProgramForTesting();
-        main = new Varlane;
+        jessamar::platform::destroyAllWindows();
+        if (!showMainWindow())
+            return false;
         for (const char* name : {"Combo1", "Combo2"}) {
-            auto* list = main->findChild<QComboBox*>(name);
+            auto* list = window->findChild<QComboBox*>(name);
             const Species species = qstrcmp(name, "Combo1") == 0 ? Species::Goshawk : Species::RedTailedHawk;
             connect(list, &QComboBox::activated, this, [this, species](int index) {
                 if (!jessamar::platform::programEnded())
                     picks.push_back({species, index});
             });
         }
-        main->show();
-        main->activateWindow();
+        return true;
     }
 
     void clickControl(QWidget* control)
@@ -131,20 +120,20 @@ class TestRandomUse : public QObject {
     {
         const QWidgetList open = windows();
         QWidget* popup = QApplication::activePopupWidget();
-        QWidget* window = popup && below(3) ? popup : (open.isEmpty() ? nullptr : oneOf(open));
-        if (!window)
+        QWidget* chosen = popup && below(3) ? popup : (open.isEmpty() ? nullptr : oneOf(open));
+        if (!chosen)
             return "nothing open";
-        const QString where = window->objectName().isEmpty() ? QString(window->metaObject()->className()) : window->objectName();
+        const QString where = chosen->objectName().isEmpty() ? QString(chosen->metaObject()->className()) : chosen->objectName();
         switch (below(12)) {
         case 0:
         case 1:
         case 2: { // a click anywhere in a window, now and then a double click or another button
-            const QPoint at(below(window->width() + 8) - 4, below(window->height() + 8) - 4);
-            QWidget* target = window->childAt(at);
+            const QPoint at(below(chosen->width() + 8) - 4, below(chosen->height() + 8) - 4);
+            QWidget* target = chosen->childAt(at);
             if (!target)
-                target = window;
+                target = chosen;
             const Qt::MouseButton button = below(6) ? Qt::LeftButton : (below(2) ? Qt::RightButton : Qt::MiddleButton);
-            const QPoint local = target->mapFrom(window, at);
+            const QPoint local = target->mapFrom(chosen, at);
             if (below(10))
                 QTest::mouseClick(target, button, {}, local);
             else
@@ -159,29 +148,29 @@ class TestRandomUse : public QObject {
                                                 Qt::Key_2, Qt::Key_A, Qt::Key_F4};
             const Qt::Key key = oneOf(keys);
             const Qt::KeyboardModifiers modifiers = below(8) ? Qt::NoModifier : (below(2) ? Qt::AltModifier : Qt::ShiftModifier);
-            QWidget* target = below(4) ? window : QApplication::focusWidget();
+            QWidget* target = below(4) ? chosen : QApplication::focusWidget();
             if (popup)
                 target = popup->focusWidget() ? popup->focusWidget() : popup;
             if (!target)
-                target = window;
+                target = chosen;
             QTest::keyClick(target, key, modifiers);
             return QStringLiteral("key %1 mod %2 to %3").arg(key).arg(int(modifiers)).arg(target->objectName());
         }
         case 5: { // the pointer moves over a window
-            const QPoint at(below(window->width()), below(window->height()));
-            QWidget* target = window->childAt(at) ? window->childAt(at) : window;
-            QTest::mouseMove(target, target->mapFrom(window, at));
+            const QPoint at(below(chosen->width()), below(chosen->height()));
+            QWidget* target = chosen->childAt(at) ? chosen->childAt(at) : chosen;
+            QTest::mouseMove(target, target->mapFrom(chosen, at));
             return QStringLiteral("move pointer to %1,%2 over %3").arg(at.x()).arg(at.y()).arg(where);
         }
         case 6: { // a named control of the main window
-            if (!main || !main->isVisible())
+            if (!window || !window->isVisible())
                 return "main window gone";
             static const QList<const char*> names = {"Combo1", "Combo2", "Combo1", "Combo2", "Command2", "Command2", "Command1"};
             const char* name = oneOf(names);
             // The Close button ends the program; rarely, so that runs stay long.
             if (qstrcmp(name, "Command1") == 0 && below(10))
                 name = "Command2";
-            QWidget* control = main->findChild<QWidget*>(name);
+            QWidget* control = window->findChild<QWidget*>(name);
             if (auto* list = qobject_cast<QComboBox*>(control); list && below(2)) {
                 // Through the closed list with the keys, as the user does once it has the focus.
                 static const QList<Qt::Key> keys = {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End};
@@ -194,10 +183,10 @@ class TestRandomUse : public QObject {
             return QStringLiteral("click %1").arg(name);
         }
         case 7: { // a menu command
-            if (!main || !main->isVisible())
+            if (!window || !window->isVisible())
                 return "main window gone";
             const QString caption = below(2) ? "?" : "Current Project...";
-            support::clickMenuCommand(main, caption);
+            support::clickMenuCommand(window, caption);
             return "menu " + caption;
         }
         case 8: { // the About window's controls, the preview's picture
@@ -217,16 +206,16 @@ class TestRandomUse : public QObject {
         }
         case 9: { // move or resize a window
             if (below(2)) {
-                window->move(below(900) - 100, below(700) - 100);
+                chosen->move(below(900) - 100, below(700) - 100);
                 return "move " + where;
             }
-            window->resize(below(1100) + 1, below(900) + 1);
+            chosen->resize(below(1100) + 1, below(900) + 1);
             return "resize " + where;
         }
         case 10: { // close a window from its frame, rarely the main window
-            if (window == main && below(60))
+            if (chosen == window && below(60))
                 return "kept the main window";
-            window->close();
+            chosen->close();
             return "close " + where;
         }
         default: // the desktop refuses or accepts from now on
@@ -242,17 +231,17 @@ class TestRandomUse : public QObject {
             return "uncaught error: " + uncaught.join("; ");
         if (live<frmAbout>().size() > 1 || live<frmExample>().size() > 1)
             return QStringLiteral("%1 About and %2 preview windows").arg(live<frmAbout>().size()).arg(live<frmExample>().size());
-        if (main) {
+        if (window) {
             for (const char* name : {"Combo1", "Combo2"}) {
-                auto* list = main->findChild<QComboBox*>(name);
+                auto* list = window->findChild<QComboBox*>(name);
                 QStringList entries;
                 for (int i = 0; i < list->count(); ++i)
                     entries << list->itemText(i);
                 if (entries != kSizes)
                     return QStringLiteral("%1 holds %2").arg(name, entries.join(", "));
             }
-            const QString caption = main->findChild<QPushButton*>("Command2")->text();
-            const int height = main->height();
+            const QString caption = window->findChild<QPushButton*>("Command2")->text();
+            const int height = window->height();
             const bool folded = caption == QLatin1String(Varlane::hintCaption)
                 && height == jessamar::platform::twipsToPixels(2700 - 390);
             const bool unfolded = caption == "OK" && height == jessamar::platform::twipsToPixels(4480 - 390);
@@ -279,16 +268,15 @@ class TestRandomUse : public QObject {
 private slots:
     void initTestCase()
     {
-        g_previousHandler = qInstallMessageHandler(quietOffscreen);
-        jessamar::platform::installFontSubstitutes();
-        jessamar::platform::setDesktopForTesting(&desktop);
+        support::quietOffscreenPlatform();
+        setUpProgram();
         jessamar::platform::setUncaughtErrorHookForTesting([this](const QString& error) { uncaught << error; });
     }
 
     void cleanupTestCase()
     {
         jessamar::platform::setUncaughtErrorHookForTesting(nullptr);
-        support::deleteAllWindows();
+        jessamar::platform::destroyAllWindows();
     }
 
     void randomEventsKeepTheInvariants()
@@ -296,7 +284,7 @@ private slots:
         const unsigned seed = qEnvironmentVariableIsSet("JESSAMAR_SEED") ? qEnvironmentVariableIntValue("JESSAMAR_SEED") : 20030309u;
         const int events = qEnvironmentVariableIsSet("JESSAMAR_EVENTS") ? qEnvironmentVariableIntValue("JESSAMAR_EVENTS") : 10000;
         rng.seed(seed);
-        startProgram();
+        QVERIFY(startProgram());
 
         // A menu that opened a loop of its own would stall the run: close it and say so.
         QStringList nestedMenus;
@@ -320,11 +308,11 @@ private slots:
                 // Close ends everything at once.
                 if (!windows().isEmpty())
                     error = QStringLiteral("%1 windows still open after Close").arg(windows().size());
-                startProgram();
+                QVERIFY(startProgram());
                 ++restarts;
             } else if (windows().isEmpty() && error.isEmpty()) {
                 // The last window was closed from its frame: the program has ended.
-                startProgram();
+                QVERIFY(startProgram());
                 ++restarts;
             }
             if (!error.isEmpty()) {

@@ -16,11 +16,11 @@ public:
         QString fileName() const { return QFileInfo(path).fileName(); }
     };
 
-    bool openDocument(const QString& path) override
+    bool openDocument(const std::filesystem::path& path) override
     {
-        QFile file(path);
+        QFile file(QFile::decodeName(path.c_str()));
         file.open(QIODevice::ReadOnly);
-        documents.push_back({path, file.readAll()});
+        documents.push_back({file.fileName(), file.readAll()});
         return !failing;
     }
     bool openAddress(const QString& address) override

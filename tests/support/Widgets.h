@@ -1,11 +1,9 @@
 #pragma once
 
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
 
-#include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QPointer>
 #include <QTest>
 
 // Finding and driving the program's windows the way the tests need it.
@@ -43,19 +41,6 @@ inline QWidgetList openWindowsNamed(const QString& name)
             found << open;
     }
     return found;
-}
-
-// Deletes every window, shown or not, and whatever waits to be deleted. Deleting a window
-// deletes the pop-ups it owns, which are top-level widgets as well, so they are held by
-// guarded pointers.
-inline void deleteAllWindows()
-{
-    const QWidgetList all = QApplication::topLevelWidgets();
-    for (const QPointer<QWidget>& widget : QList<QPointer<QWidget>>(all.begin(), all.end())) {
-        if (widget && !widget->parentWidget())
-            delete widget;
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace support

@@ -1,6 +1,6 @@
 #include "platform/Fonts.h"
 #include "assets/Pictures.h"
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
 #include "platform/Twips.h"
 #include "support/RecordingDesktop.h"
 #include "support/Widgets.h"
@@ -152,6 +152,29 @@ private slots:
         QVERIFY(about->isVisible());
         QCOMPARE(QApplication::activeWindow(), about.data());
         QCOMPARE(jessamar::platform::openWindows().size(), 1);
+    }
+
+    void pressThenRelease_data()
+    {
+        QTest::addColumn<QPoint>("release"); // from the link's top-left corner
+        QTest::addColumn<int>("opened");
+        QTest::newRow("released on the link") << QPoint(2, 2) << 1;
+        QTest::newRow("released beside the link") << QPoint(-6, 2) << 0;
+        QTest::newRow("released outside the window") << QPoint(2, -400) << 0;
+    }
+
+    // A press on the link is a click only if the button comes up over it again.
+    void pressThenRelease()
+    {
+        QFETCH(QPoint, release);
+        QFETCH(int, opened);
+        auto* link = child<QLabel>(about, "lblURL");
+        QWindow* window = about->windowHandle();
+        const QPoint corner = link->mapTo(about, QPoint(0, 0));
+        QTest::mousePress(window, Qt::LeftButton, {}, corner + QPoint(link->width() / 2, link->height() / 2));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, corner + release);
+        QCOMPARE(desktop.addresses.size(), opened);
+        QVERIFY(about->isVisible());
     }
 
     void otherLabelsDoNothing()

@@ -1,5 +1,5 @@
 #include "platform/Fonts.h"
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
 #include "platform/Twips.h"
 #include "support/Widgets.h"
 #include "windows/frmExample.h"
@@ -80,6 +80,30 @@ private slots:
         QTest::mouseClick(widget, button, {}, at);
         QTRY_VERIFY(preview.isNull());
         QVERIFY(!previewWindow().window());
+    }
+
+    void pressReleasedElsewhere_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("outside"); // released outside the window, else on the margin
+        QTest::newRow("picture, released on the margin") << "picture" << false;
+        QTest::newRow("picture, released outside the window") << "picture" << true;
+        QTest::newRow("margin, released outside the window") << "margin" << true;
+    }
+
+    // A press that comes up over something else is no click: the window stays.
+    void pressReleasedElsewhere()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, outside);
+        const auto [widget, at] = target(where);
+        const auto [margin, onMargin] = target("margin");
+        QWindow* window = preview->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, widget->mapTo(preview, at));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, outside ? QPoint(-8, 8) : onMargin);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(preview);
+        QVERIFY(preview->isVisible());
     }
 
     void keysDoNothing()

@@ -1,7 +1,6 @@
 #include "app/Varlane.h"
-#include "platform/Fonts.h"
-#include "platform/Program.h"
-#include "support/RecordingDesktop.h"
+#include "platform/Lifetime.h"
+#include "support/MainWindow.h"
 #include "support/Widgets.h"
 #include "windows/frmAbout.h"
 #include "windows/frmExample.h"
@@ -12,27 +11,14 @@
 
 // The main window's two menu commands, each chosen twice: one window of each kind, in
 // front, and the main window stays usable.
-class TestMenuWindows : public QObject {
+class TestMenuWindows : public QObject, support::MainWindowFixture {
     Q_OBJECT
 
-    RecordingDesktop desktop;
-    QPointer<jessamar::Varlane> window;
-
 private slots:
-    void initTestCase()
-    {
-        jessamar::platform::installFontSubstitutes();
-        jessamar::platform::setDesktopForTesting(&desktop);
-    }
+    void initTestCase() { setUpProgram(); }
+    void init() { QVERIFY(showMainWindow()); }
 
-    void init()
-    {
-        window = new jessamar::Varlane;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-    }
-
-    void cleanup() { support::deleteAllWindows(); }
+    void cleanup() { jessamar::platform::destroyAllWindows(); }
 
     void commandShowsOneWindow_data()
     {
@@ -68,6 +54,27 @@ private slots:
         QVERIFY2(support::clickMenuCommand(window, caption), qPrintable("no menu command " + caption));
         QVERIFY(!(first->windowState() & Qt::WindowMinimized));
         QCOMPARE(named(), QList<QWidget*>{first.data()});
+    }
+
+    void reopenedBeforeItsDelete_data() { commandShowsOneWindow_data(); }
+
+    // Closed and chosen again before the closed one is deleted: a new window shows, and it
+    // stays once the old one is gone.
+    void reopenedBeforeItsDelete()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, windowName);
+        QVERIFY(support::clickMenuCommand(window, caption));
+        QPointer<QWidget> closed = support::openWindowsNamed(windowName).value(0);
+        QVERIFY(closed);
+        closed->close();
+        QVERIFY(support::clickMenuCommand(window, caption));
+        QVERIFY2(closed, "the closed window was deleted before the command ran again");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(closed.isNull());
+        const QWidgetList shown = support::openWindowsNamed(windowName);
+        QCOMPARE(shown.size(), 1);
+        QTRY_COMPARE(QApplication::activeWindow(), shown.first());
     }
 };
 

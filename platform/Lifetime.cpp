@@ -1,6 +1,8 @@
-#include "platform/Program.h"
+#include "platform/Lifetime.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 
 namespace jessamar::platform {
 
@@ -38,6 +40,18 @@ bool programEnded()
 void restartProgramForTesting()
 {
     g_ended = false;
+}
+
+void destroyAllWindows()
+{
+    // Deleting a window deletes the pop-ups it owns, which are top-level widgets as well,
+    // so they are held by guarded pointers.
+    const QWidgetList all = QApplication::topLevelWidgets();
+    for (const QPointer<QWidget>& widget : QList<QPointer<QWidget>>(all.begin(), all.end())) {
+        if (widget && !widget->parentWidget())
+            delete widget;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace jessamar::platform
