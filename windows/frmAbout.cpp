@@ -44,9 +44,9 @@ std::array<ControlRow, 4> controlTable(const char* address)
 } // namespace
 
 frmAbout::frmAbout(const QString& address)
-    : m_picture(pictures::aboutPicture())
 {
     applyWindowRow(this, kWindow);
+    m_picture = pictures::aboutPicture(devicePixelRatioF());
     setWindowIcon(pictures::aboutIcon());
     QPalette ground = palette();
     ground.setColor(QPalette::Window, Qt::white);
@@ -55,7 +55,7 @@ frmAbout::frmAbout(const QString& address)
 
     const QByteArray addressText = address.toUtf8();
     const auto rows = controlTable(addressText.constData());
-    const auto built = platform::buildControls(this, rows, platform::dialogFont("Tahoma"), pictures::handCursor());
+    const auto built = platform::buildControls(this, rows, platform::dialogFont("Tahoma"), pictures::handCursor(devicePixelRatioF()));
     cmdOK = qobject_cast<QPushButton*>(built[0]);
     lblURL = qobject_cast<QLabel*>(built[1]);
     lblCopyright = qobject_cast<QLabel*>(built[2]);
@@ -80,6 +80,10 @@ frmAbout::frmAbout(const QString& address)
 
 void frmAbout::paintEvent(QPaintEvent*)
 {
+    // The sharp picture where the window has come to a screen with more device pixels, the
+    // plain one where it has left it.
+    if ((devicePixelRatioF() > 1) != (m_picture.devicePixelRatio() > 1))
+        m_picture = pictures::aboutPicture(devicePixelRatioF());
     // Unscaled at the top-left corner; where the client area is larger, the white ground shows.
     QPainter(this).drawPixmap(0, 0, m_picture);
 }
