@@ -9,18 +9,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace jessamar {
 
 namespace {
 
-// Until the main window is up, a fatal message from Qt means that no display could be
-// opened: say so in one line, with Qt's own reason, and leave with status 1 rather than
-// abort with a core dump.
+// Until the application object has been made, that is until Qt has connected to a
+// display, a fatal message from Qt means that no display could be opened: say so in one
+// line, with Qt's own reason, and leave with status 1 rather than abort with a core dump.
 bool g_started = false;
 QString g_startupReason;
 
-void messageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (!g_started) {
         if (type != QtFatalMsg) {
@@ -31,6 +32,13 @@ void messageHandler(QtMsgType type, const QMessageLogContext&, const QString& me
         std::fprintf(stderr, "jessamar: cannot start without a display: %s\n",
                      qPrintable(g_startupReason.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0) : g_startupReason));
         std::_Exit(1);
+    }
+    // Our own log lines reach here only when switched on (QT_LOGGING_RULES); Qt's own
+    // debug and info lines never show.
+    const bool ours = context.category && std::strncmp(context.category, "jessamar.", 9) == 0;
+    if (ours && (type == QtDebugMsg || type == QtInfoMsg)) {
+        std::fprintf(stderr, "%s: %s\n", context.category, qPrintable(message));
+        return;
     }
     if (type == QtDebugMsg || type == QtInfoMsg)
         return;

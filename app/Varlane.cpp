@@ -1,10 +1,16 @@
 #include "app/Varlane.h"
 
+<<<<<<< HEAD
 #include "platform/Accessibility.h"
 #include "platform/ControlEvents.h"
+=======
+#include "app/ListedSizes.h"
+
+>>>>>>> main
 #include "platform/ErrorMode.h"
 #include "platform/Fonts.h"
 #include "platform/Layout.h"
+#include "platform/Logging.h"
 #include "assets/Pictures.h"
 #include "platform/Lifetime.h"
 #include "platform/WindowRow.h"
@@ -57,11 +63,17 @@ constexpr const char* kHintPieces[] = {
     "machine to reduce/enlarge it to the desired size.",
 };
 
-// The labels the lists offer, in the order a pick is compared with them, and for each
-// list the pattern object (OLE number) each label opens.
-constexpr const char* kSizeLabels[] = {"1-Inch", "1.75-Inch", "2-Inch", "2.25-Inch"};
-constexpr std::array<int, 4> kGoshawkObjects = {1, 3, 4, 5};
-constexpr std::array<int, 4> kRedTailedHawkObjects = {7, 9, 10, 11};
+// Every label a list offers opens a pattern object of either bird: a label that matched
+// none would be a pick that silently opens nothing.
+static_assert([] {
+    for (int size : listedSizes) {
+        for (auto species : {documents::Species::Goshawk, documents::Species::RedTailedHawk}) {
+            if (patterns::patternObjectIndex(species, size) < 0)
+                return false;
+        }
+    }
+    return true;
+}());
 
 // What a list shows for a size in hundredths of an inch: "1.75-Inch".
 QString sizeLabel(int hundredths)
@@ -94,7 +106,6 @@ Varlane::Varlane()
 
     Current_Project = menuBar()->addAction(QStringLiteral("Current Project..."));
     Current_Project->setObjectName(QStringLiteral("Current_Project"));
-    Current_Project->setProperty("index", 0);
     AboutMe = menuBar()->addAction(QStringLiteral("?"));
     AboutMe->setObjectName(QStringLiteral("AboutMe"));
 
@@ -125,10 +136,9 @@ Varlane::Varlane()
     platform::describeMenuCommand(AboutMe, QStringLiteral("About Goshawk & Red-Tailed Hawk Jessamar"));
 
     auto tabStops = platform::tabStopsOf(kControls, built);
-    const auto objects = patterns::patternObjectTable();
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        OLE[i] = new patterns::PatternObject(objects[i], client);
-        tabStops.push_back({objects[i].tabIndex, OLE[i]});
+    for (std::size_t i = 0; i < patterns::patternObjects.size(); ++i) {
+        OLE[i] = new patterns::PatternObject(patterns::patternObjects[i], client);
+        tabStops.push_back({patterns::patternObjects[i].tabIndex, OLE[i]});
     }
     platform::setTabOrder(std::move(tabStops));
 
@@ -137,8 +147,7 @@ Varlane::Varlane()
     platform::onListClick(Combo2, handler([this] { Combo2_Click(); }));
     connect(Command1, &QPushButton::clicked, this, handler([this] { Command1_Click(); }));
     connect(Command2, &QPushButton::clicked, this, handler([this] { Command2_Click(); }));
-    connect(Current_Project, &QAction::triggered, this,
-            handler([this] { Current_Project_Click(Current_Project->property("index").toInt()); }));
+    connect(Current_Project, &QAction::triggered, this, handler([this] { Current_Project_Click(); }));
     connect(AboutMe, &QAction::triggered, this, handler([this] { AboutMe_Click(); }));
 
     Form_Load();
@@ -166,13 +175,10 @@ void Varlane::fillSizeLists()
     platform::ignoringErrors({
         [&] { Combo1->clear(); },
         [&] { Combo2->clear(); },
-        [&] { Combo1->addItem(sizeLabel(100)); },
-        [&] { Combo2->addItem(sizeLabel(100)); },
     });
-    // From 1.75 to 2.25 inches in quarters, counted in whole quarters so that no
-    // rounding creeps in.
-    for (int quarters = 7; quarters <= 9; ++quarters) {
-        const QString label = sizeLabel(quarters * 25);
+    // Each size goes into the Goshawk list, then into the Red-Tailed Hawk list.
+    for (int size : listedSizes) {
+        const QString label = sizeLabel(size);
         platform::ignoringErrors({
             [&] { Combo1->addItem(label); },
             [&] { Combo2->addItem(label); },
@@ -185,25 +191,28 @@ void Varlane::fillSizeLists()
     });
 }
 
-void Varlane::activatePatternFor(const QComboBox& list, const std::array<int, 4>& objectNumbers)
+void Varlane::activatePatternFor(const QComboBox& list, documents::Species species)
 {
     const QString text = list.currentText();
-    for (std::size_t i = 0; i < std::size(kSizeLabels); ++i) {
-        if (text == QLatin1String(kSizeLabels[i])) {
-            OLE[objectNumbers[i] - 1]->setAction(patterns::PatternObject::Activate);
+    for (int size : listedSizes) {
+        if (text == sizeLabel(size)) {
+            patterns::PatternObject* object = OLE[std::size_t(patterns::patternObjectIndex(species, size))];
+            qCDebug(platform::lcPick).noquote() << list.objectName() << "picked" << text << "and activates" << object->objectName();
+            object->setAction(patterns::PatternObject::Activate);
             return;
         }
     }
+    qCDebug(platform::lcPick).noquote() << list.objectName() << "picked" << "the text" << text << "matching no listed size";
 }
 
 void Varlane::Combo1_Click()
 {
-    platform::ignoringErrors({[&] { activatePatternFor(*Combo1, kGoshawkObjects); }});
+    platform::ignoringErrors({[&] { activatePatternFor(*Combo1, documents::Species::Goshawk); }});
 }
 
 void Varlane::Combo2_Click()
 {
-    platform::ignoringErrors({[&] { activatePatternFor(*Combo2, kRedTailedHawkObjects); }});
+    platform::ignoringErrors({[&] { activatePatternFor(*Combo2, documents::Species::RedTailedHawk); }});
 }
 
 void Varlane::Command1_Click()
@@ -221,7 +230,7 @@ void Varlane::Command2_Click()
     });
 }
 
-void Varlane::Current_Project_Click(int /*index*/)
+void Varlane::Current_Project_Click()
 {
     platform::ignoringErrors({[this] { windows::previewWindow().show(this); }});
 }

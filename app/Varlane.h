@@ -30,11 +30,11 @@ private:
     void Combo2_Click();
     void Command1_Click();
     void Command2_Click();
-    void Current_Project_Click(int index);
+    void Current_Project_Click();
     void AboutMe_Click();
 
     void fillSizeLists();
-    void activatePatternFor(const QComboBox& list, const std::array<int, 4>& objectNumbers);
+    void activatePatternFor(const QComboBox& list, documents::Species species);
 
     QGroupBox* Frame1 = nullptr;
     QLabel* Label7 = nullptr;
@@ -46,7 +46,7 @@ private:
     QPlainTextEdit* Text1 = nullptr;
     QAction* Current_Project = nullptr;
     QAction* AboutMe = nullptr;
-    std::array<patterns::PatternObject*, 12> OLE{}; // OLE[0] is OLE1
+    std::array<patterns::PatternObject*, patterns::patternObjects.size()> OLE{}; // OLE[0] is OLE1
 };
 
 } // namespace jessamar

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "patterns/documents/Documents.h"
+#include "patterns/documents/DocumentSet.h"
 
 #include <QWidget>
 
-#include <span>
+#include <array>
 #include <string_view>
 
 namespace jessamar::patterns {
@@ -17,8 +17,7 @@ public:
     struct Row {
         const char* name;
         documents::Species species;
-        int sizeHundredths;
-        const char* sourceDocumentFile;
+        int sizeHundredths; // with the species, names its document in the document set
         int left, top; // twips, in the main window's client area
         int tabIndex;
     };
@@ -38,7 +37,6 @@ public:
 
     PatternObject(const Row& row, QWidget* parent);
 
-    const Row& row() const { return m_row; }
     // Where the document was embedded from; a record of its origin, never opened.
     QString sourceDocumentPath() const;
     std::string_view document() const { return m_document; }
@@ -51,7 +49,7 @@ protected:
     void paintEvent(QPaintEvent*) override {}
 
 private:
-    Row m_row;
+    const documents::DocumentEntry& m_entry;
     std::string_view m_document;
 };
 
@@ -60,6 +58,38 @@ private:
 QString sizeInInches(int hundredths);
 
 // The twelve pattern objects of the main window, OLE1 to OLE12.
-std::span<const PatternObject::Row> patternObjectTable();
+inline constexpr std::array<PatternObject::Row, 12> patternObjects{{
+    {"OLE1", documents::Species::Goshawk, 100, 5520, 6240, 1},
+    {"OLE2", documents::Species::Goshawk, 150, 5520, 6600, 2},
+    {"OLE3", documents::Species::Goshawk, 175, 5520, 6960, 3},
+    {"OLE4", documents::Species::Goshawk, 200, 5520, 7320, 7},
+    {"OLE5", documents::Species::Goshawk, 225, 5520, 7680, 8},
+    {"OLE6", documents::Species::Goshawk, 250, 5520, 8040, 9},
+    {"OLE7", documents::Species::RedTailedHawk, 100, 7800, 6240, 17},
+    {"OLE8", documents::Species::RedTailedHawk, 150, 7800, 6600, 18},
+    {"OLE9", documents::Species::RedTailedHawk, 175, 7800, 6960, 19},
+    {"OLE10", documents::Species::RedTailedHawk, 200, 7800, 7320, 20},
+    {"OLE11", documents::Species::RedTailedHawk, 225, 7800, 7680, 21},
+    {"OLE12", documents::Species::RedTailedHawk, 250, 7800, 8040, 22},
+}};
+
+// Where the pattern object of a species and size stands in the table, or -1 if there is none.
+constexpr int patternObjectIndex(documents::Species species, int sizeHundredths)
+{
+    for (std::size_t i = 0; i < patternObjects.size(); ++i) {
+        if (patternObjects[i].species == species && patternObjects[i].sizeHundredths == sizeHundredths)
+            return int(i);
+    }
+    return -1;
+}
+
+// Every object carries a document of the set: its bytes and its file name come from there.
+static_assert([] {
+    for (const PatternObject::Row& row : patternObjects) {
+        if (documents::documentIndex(row.species, row.sizeHundredths) < 0)
+            return false;
+    }
+    return true;
+}());
 
 } // namespace jessamar::patterns

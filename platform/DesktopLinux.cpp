@@ -1,4 +1,5 @@
 #include "platform/Desktop.h"
+#include "platform/Logging.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -53,10 +54,12 @@ class RealDesktop final : public Desktop {
 public:
     bool openDocument(const std::filesystem::path& path) override
     {
+        qCDebug(lcOpen).noquote() << "opening the document" << path.c_str() << "with xdg-open";
         return startOpener(path);
     }
     bool openAddress(const QString& address) override
     {
+        qCDebug(lcOpen).noquote() << "opening the address" << address;
         const QUrl url(address, QUrl::StrictMode);
         if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
             return false;

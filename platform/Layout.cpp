@@ -9,8 +9,11 @@
 #include <QPushButton>
 
 #include <algorithm>
+<<<<<<< HEAD
 #include <cmath>
 #include <cstring>
+=======
+>>>>>>> main
 
 namespace jessamar::platform {
 
@@ -59,9 +62,8 @@ QWidget* createControl(const ControlRow& row, QWidget* parent)
     case ControlKind::Label: {
         auto* label = new QLabel(labelText(row.caption ? row.caption : ""), parent);
         label->setTextFormat(Qt::PlainText); // an address or a notice is never markup
-        // Only the letters are drawn, over whatever the window paints behind them.
-        if (row.flags & Transparent)
-            label->setAutoFillBackground(false);
+        // Transparent asks nothing more: a label paints no background of its own, so the
+        // window's shows around the letters of every label.
         return label;
     }
     case ControlKind::DropDownList: {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCursor>
-#include <QString>
 #include <QWidget>
 
 #include <span>
@@ -25,7 +24,7 @@ enum ControlFlag : unsigned {
     HandCursor = 1u << 8,
     NoFocus = 1u << 9,
     Stretch = 1u << 10,    // picture: scaled to fill the control, each axis on its own
-    Transparent = 1u << 11 // label: the window's background shows around the letters
+    Transparent = 1u << 11 // label: the window's background shows around the letters (as in every label)
 };
 
 // One row of a window's layout table. Places and sizes are in twips, measured from the

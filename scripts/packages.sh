@@ -13,13 +13,16 @@ BUILD_PACKAGES=(
 # and a real PDF viewer (installed system-wide, so that a test that lets the machine's own
 # viewer in fails), the asset tool's libjpeg, the packaging and desktop-entry checkers.
 TEST_PACKAGES=(
-  xvfb xauth openbox xdotool x11-utils xdg-utils imagemagick
+  xvfb openbox xdotool x11-utils xdg-utils
   dbus at-spi2-core python3-pyatspi
   weston qt6-wayland
   qpdf poppler-utils mupdf-tools mupdf
-  libjpeg62-turbo-dev libjpeg-turbo-progs
-  desktop-file-utils appstream lintian dpkg-dev file
+  libjpeg62-turbo-dev
+  desktop-file-utils appstream lintian dpkg-dev
 )
+
+# To check or apply the sources' format (scripts/format.sh).
+FORMAT_PACKAGES=(clang-format git)
 
 # ensure_packages NAME...: install what is missing, or say how and fail.
 ensure_packages() {

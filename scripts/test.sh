@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Jessamar and runs every test with CTest, twice: in an ordinary build, then in a
 # build with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, which must be
-# clean. Installs missing Debian packages first.
+# clean. The plain builds treat a warning as an error. The asset tool and the benchmark's
+# tools are built too, so that they keep building. Installs missing Debian packages first.
 # The build folders default to build and build-asan; JESSAMAR_BUILD_DIR and
 # JESSAMAR_ASAN_BUILD_DIR put them elsewhere.
 set -euo pipefail
@@ -13,8 +14,14 @@ jobs=$(nproc)
 build=${JESSAMAR_BUILD_DIR:-build}
 asan_build=${JESSAMAR_ASAN_BUILD_DIR:-build-asan}
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+strict=-DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$strict" >/dev/null
 cmake --build "$build" -j "$jobs"
+cmake -S tools/assets -B "$build/assets-tool" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$strict" >/dev/null
+cmake --build "$build/assets-tool" -j "$jobs"
+cmake -S bench -B "$build/bench-tools" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$strict" >/dev/null
+cmake --build "$build/bench-tools" -j "$jobs"
 status=0
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 || status=1
 
@@ -23,7 +30,10 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 || status
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:check_initialization_order=1:strict_init_order=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cmake -S . -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJESSAMAR_SANITIZE=address,undefined >/dev/null
+# Warnings are not errors here: the sanitizers make GCC warn falsely (array bounds on
+# inlined Qt code), and the plain build has already failed on any real warning.
+cmake -S . -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJESSAMAR_SANITIZE=address,undefined \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF >/dev/null
 cmake --build "$asan_build" -j "$jobs"
 ctest --test-dir "$asan_build" --output-on-failure -j "$jobs" --timeout 900 || status=1
 exit "$status"

@@ -1,5 +1,7 @@
 #include "windows/Author.h"
 
+#include "config.h"
+
 namespace jessamar {
 
 const char* authorAddress()

@@ -6,7 +6,7 @@ namespace jessamar {
 // must fit the About window's fixed notice label (201 pixels) on one line.
 inline constexpr const char* authorNotice = "Copyright \u00a9 2002 Talon Creek Software";
 
-// The author's web page, chosen when the program is built (JESSAMAR_AUTHOR_ADDRESS).
+// The author's web page, chosen when the program is configured (JESSAMAR_AUTHOR_ADDRESS).
 const char* authorAddress();
 
 } // namespace jessamar

@@ -26,8 +26,11 @@ struct Element {
     Symmetry symmetry;
     DesignPoint from;   // unused for a circle
     DesignPoint to;     // unused for a circle
-    DesignPoint centre; // arcs and circle
-    int radius;         // arcs and circle; an arc is the shorter one between its ends
+    DesignPoint centre; // arcs and circle; an arc turns the shorter way round it between its ends
+    // The circle's radius. An arc's own radius comes from its ends, blended from the one
+    // end's distance to the centre to the other's; its value here is the design's nominal
+    // radius, kept with the table and not drawn from.
+    int radius;
 };
 
 struct BaseDrawing {

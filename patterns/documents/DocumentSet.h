@@ -19,8 +19,29 @@ struct DocumentEntry {
     const char *identifier; // 32 lower-case hex digits
 };
 
+namespace detail {
+inline constexpr DocumentEntry kDocuments[] = {
+#define JESSAMAR_DOCUMENT(species, size, scale, file, created, modified, id) \
+    {Species::species, size, scale, file, created, modified, id},
+#include "patterns/documents/DocumentSet.def"
+#undef JESSAMAR_DOCUMENT
+};
+} // namespace detail
+
 // The twelve documents, Goshawk sizes first, each species from small to large.
-std::span<const DocumentEntry> documentSet();
+constexpr std::span<const DocumentEntry> documentSet() { return detail::kDocuments; }
+
+// Where the document of a species and size stands in the set, or -1 where none is carried.
+// An index, not a pointer, so that compile-time checks can use it in every build (GCC's
+// AddressSanitizer build does not compare a table's address at compile time).
+constexpr int documentIndex(Species species, int sizeHundredths)
+{
+    for (std::size_t i = 0; i < documentSet().size(); ++i) {
+        if (documentSet()[i].species == species && documentSet()[i].sizeHundredths == sizeHundredths)
+            return int(i);
+    }
+    return -1;
+}
 
 const BaseDrawing &baseDrawing(Species species);
 

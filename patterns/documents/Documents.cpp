@@ -7,12 +7,10 @@ namespace jessamar::documents {
 
 std::string_view patternDocument(Species species, int sizeHundredths)
 {
-    const auto set = documentSet();
-    for (std::size_t i = 0; i < set.size() && i < embedded::count; ++i) {
-        if (set[i].species == species && set[i].sizeHundredths == sizeHundredths)
-            return {reinterpret_cast<const char *>(embedded::data[i]), embedded::size[i]};
-    }
-    return {};
+    const int i = documentIndex(species, sizeHundredths);
+    if (i < 0 || std::size_t(i) >= embedded::count)
+        return {};
+    return {reinterpret_cast<const char *>(embedded::data[i]), embedded::size[i]};
 }
 
 } // namespace jessamar::documents

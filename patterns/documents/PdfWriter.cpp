@@ -76,12 +76,18 @@ void writeDocument(Sink &sink, const DocumentEntry &entry, std::string_view comp
     out.put("[ \r/CalRGB << /WhitePoint [ 0.9505 1 1.089 ] /Gamma [ 2.22221 2.22221 2.22221 ] \r"
             "/Matrix [ 0.4124 0.2126 0.0193 0.3576 0.71519 0.1192 0.1805 0.0722 0.9505 ] >> \r\r]\rendobj\r");
     begin(8);
+    // The length counts the LF that ends the data as well: the carried documents have always
+    // said so, and readers take the zlib stream's own end. Changing it changes every byte
+    // offset after it.
     out.put("<< /Length " + std::to_string(compressedContent.size() + 1) + " /Filter /FlateDecode >> \rstream\r\n");
     out.put(compressedContent);
     out.put("\nendstream\rendobj\r");
     begin(9);
     out.put("<< \r/Type /ExtGState \r/SA false \r/SM 0.02 \r/TR /Identity \r>> \rendobj\r");
 
+    // Twelve entries for nine objects: 3, 10 and 11 are free, of generation 1, chained from
+    // entry 0 (0 -> 3 -> 10 -> 11 -> 0) as a writer leaves them once it has dropped those
+    // objects. The carried documents have this table, so it stays byte for byte.
     const long xref = out.offset();
     std::string table = "xref\r0 12 \r";
     for (int i = 0; i < 12; ++i) {

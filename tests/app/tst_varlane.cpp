@@ -1,7 +1,7 @@
 #include "app/Varlane.h"
-#include "patterns/documents/Documents.h"
 #include "platform/Lifetime.h"
 #include "platform/Twips.h"
+#include "support/CarriedDocuments.h"
 #include "support/MainWindow.h"
 #include "support/Widgets.h"
 
@@ -9,13 +9,13 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
 using jessamar::Varlane;
-using jessamar::documents::Species;
 using jessamar::platform::twipsToPixels;
 
 class TestVarlane : public QObject, support::MainWindowFixture {
@@ -89,12 +89,11 @@ private slots:
     void picksOpenTheirPattern_data()
     {
         QTest::addColumn<QString>("list");
-        QTest::addColumn<Species>("species");
         QTest::addColumn<QStringList>("files");
-        QTest::newRow("Goshawk") << "Combo1" << Species::Goshawk
+        QTest::newRow("Goshawk") << "Combo1"
                                  << QStringList{"Gos_Hood_1-Inch.pdf", "Gos_Hood_1.75-Inch.pdf",
                                                 "Gos_Hood_2-Inch.pdf", "Gos_Hood_2.25-Inch.pdf"};
-        QTest::newRow("Red-Tailed Hawk") << "Combo2" << Species::RedTailedHawk
+        QTest::newRow("Red-Tailed Hawk") << "Combo2"
                                          << QStringList{"Red-Tailed_Hood_1-Inch.pdf", "Red-Tailed_Hood_1.75-Inch.pdf",
                                                         "Red-Tailed_Hood_2-Inch.pdf", "Red-Tailed_Hood_2.25-Inch.pdf"};
     }
@@ -104,7 +103,6 @@ private slots:
     void picksOpenTheirPattern()
     {
         QFETCH(QString, list);
-        QFETCH(Species, species);
         QFETCH(QStringList, files);
         const QByteArray name = list.toLatin1();
         child(name)->setFocus();
@@ -113,12 +111,10 @@ private slots:
             QTest::keyClick(child<QComboBox>(name), Qt::Key_Up);
         QCOMPARE(opened(), (QStringList{files[0], files[1], files[2], files[3], files[2], files[1], files[0]}));
 
-        const int sizes[] = {100, 175, 200, 225};
         for (const auto& call : desktop.documents) {
-            const int size = sizes[files.indexOf(call.fileName())];
-            const auto expected = jessamar::documents::patternDocument(species, size);
-            QVERIFY(!expected.empty());
-            QCOMPARE(call.bytes, QByteArray(expected.data(), qsizetype(expected.size())));
+            const QByteArray expected = support::carriedDocument(call.fileName());
+            QVERIFY(!expected.isEmpty());
+            QCOMPARE(call.bytes, expected);
         }
         const char* other = list == "Combo1" ? "Combo2" : "Combo1";
         QCOMPARE(child<QComboBox>(other)->currentIndex(), -1);
@@ -149,6 +145,45 @@ private slots:
         desktop.reset();
         pressDown("Combo1", 1);
         QCOMPARE(opened(), QStringList{"Gos_Hood_2-Inch.pdf"});
+    }
+
+    // Silent unless switched on; then a pick tells what it activated and why nothing opened.
+    void picksAreLoggedOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<bool>("failing");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("by default") << QString() << true << QStringList{};
+        QTest::newRow("switched on") << "jessamar.pick.debug=true" << false
+                                     << QStringList{"jessamar.pick: Combo1 picked 1.75-Inch and activates OLE3",
+                                                    "jessamar.pick: OLE3 hands "};
+        QTest::newRow("switched on, no viewer")
+            << "jessamar.*.debug=true" << true
+            << QStringList{"jessamar.pick: Combo1 picked 1.75-Inch and activates OLE3", "jessamar.pick: OLE3 hands ",
+                           "jessamar.pick: OLE3 did not open: the desktop has no viewer for the document"};
+    }
+
+    void picksAreLoggedOnlyWhenAsked()
+    {
+        QFETCH(QString, rules);
+        QFETCH(bool, failing);
+        QFETCH(QStringList, expected);
+        static QStringList logged;
+        logged.clear();
+        QLoggingCategory::setFilterRules(rules);
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (QByteArray(context.category).startsWith("jessamar"))
+                logged << QString::fromLatin1(context.category) + ": " + text;
+        });
+        desktop.failing = failing;
+        pressDown("Combo1", 2);
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+
+        // The second pick's lines come last; the first, "1-Inch", says the same of OLE1.
+        QVERIFY2(expected.isEmpty() ? logged.isEmpty() : logged.size() == 2 * expected.size(), qPrintable(logged.join('\n')));
+        for (int i = 0; i < expected.size(); ++i)
+            QVERIFY2(logged[logged.size() - expected.size() + i].startsWith(expected[i]), qPrintable(logged.join('\n')));
     }
 
     void hintButtonFoldsAndUnfolds()

@@ -5,7 +5,6 @@
 #include "support/Run.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 

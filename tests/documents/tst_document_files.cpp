@@ -1,12 +1,14 @@
 // The twelve files as a PDF reader meets them: layout, cross-references, trailer and
-// page content parsed back from the bytes; the embedded copies; and how the writer and
-// the build tool fail.
+// page content parsed back from the bytes, each against its row of the document set; the
+// pinned digests of the drawings; the embedded copies; and how the writer and the build
+// tool fail.
 
 #include "DocumentReader.h"
 
-#include "patterns/documents/Documents.h"
+#include "patterns/documents/DocumentSet.h"
 #include "patterns/documents/PdfWriter.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,30 +19,6 @@ using namespace jessamar::documents;
 using namespace docreader;
 
 namespace {
-
-struct Row {
-    const char *file;
-    Species species;
-    int size;
-    const char *created;
-    const char *modified;
-    const char *id;
-};
-
-constexpr Row kRows[] = {
-    {"Gos_Hood_1-Inch.pdf", Species::Goshawk, 100, "D:20020316214043", "D:20020316221216-06'00'", "bdba513127997b6331bd7754bf5fefcc"},
-    {"Gos_Hood_1.5-Inch.pdf", Species::Goshawk, 150, "D:20020316082343", "D:20020316114015-06'00'", "c0e10a770e8e8d7ed2dfd8b09c1f9d36"},
-    {"Gos_Hood_1.75-Inch.pdf", Species::Goshawk, 175, "D:20020316214620", "D:20020316221247-06'00'", "619c2c3f4fd825c103f4b199881cded5"},
-    {"Gos_Hood_2-Inch.pdf", Species::Goshawk, 200, "D:20020316214929", "D:20020316221424-06'00'", "4953f0a3523215dc3db6485948793cb3"},
-    {"Gos_Hood_2.25-Inch.pdf", Species::Goshawk, 225, "D:20020316220705", "D:20020316221446-06'00'", "3978db47c2f487476fbde00c84581ce1"},
-    {"Gos_Hood_2.5-Inch.pdf", Species::Goshawk, 250, "D:20020316082745", "D:20020316114229-06'00'", "0368fa0c361353b1ea78d2e85ea1e39b"},
-    {"Red-Tailed_Hood_1-Inch.pdf", Species::RedTailedHawk, 100, "D:20020316215938", "D:20020316221547-06'00'", "e838f4a3b4bf5699e983189c8efdf1a5"},
-    {"Red-Tailed_Hood_1.5-Inch.pdf", Species::RedTailedHawk, 150, "D:20020316082906", "D:20020316153109-06'00'", "ba09ab8f7a0264f248f03b10124b387a"},
-    {"Red-Tailed_Hood_1.75-Inch.pdf", Species::RedTailedHawk, 175, "D:20020316220227", "D:20020316221611-06'00'", "800d5ed4cb9d999f613fde95db7eb845"},
-    {"Red-Tailed_Hood_2-Inch.pdf", Species::RedTailedHawk, 200, "D:20020316220547", "D:20020316221640-06'00'", "90bc06c9d45e0bab0576b6e7747d98ea"},
-    {"Red-Tailed_Hood_2.25-Inch.pdf", Species::RedTailedHawk, 225, "D:20020317082637", "D:20020317082848-06'00'", "3894aec870f7a8015e34ffba8ba1e2a6"},
-    {"Red-Tailed_Hood_2.5-Inch.pdf", Species::RedTailedHawk, 250, "D:20020316220906", "D:20020316221722-06'00'", "a9edbeb53649cba30f6b12c1d005953d"},
-};
 
 std::string documentPath(const char *file) { return std::string(JESSAMAR_DOCUMENT_DIR) + "/" + file; }
 
@@ -79,6 +57,7 @@ class TestDocumentFiles : public QObject {
 private slots:
     void structure_data();
     void structure();
+    void drawingsArePinned();
     void embeddedCopies();
     void writerFailsOnShortWrite_data();
     void writerFailsOnShortWrite();
@@ -91,16 +70,16 @@ private slots:
 void TestDocumentFiles::structure_data()
 {
     QTest::addColumn<int>("row");
-    for (int i = 0; i < int(std::size(kRows)); ++i)
-        QTest::newRow(kRows[i].file) << i;
+    for (int i = 0; i < int(documentSet().size()); ++i)
+        QTest::newRow(documentSet()[i].fileName) << i;
 }
 
 void TestDocumentFiles::structure()
 {
     QFETCH(int, row);
-    const Row &r = kRows[row];
-    const std::string pdf = readFile(documentPath(r.file));
-    QVERIFY2(pdf.size() > 1000, r.file);
+    const DocumentEntry &r = documentSet()[row];
+    const std::string pdf = readFile(documentPath(r.fileName));
+    QVERIFY2(pdf.size() > 1000, r.fileName);
 
     QCOMPARE(pdf.substr(0, 16), std::string("%PDF-1.2\r%\xE2\xE3\xCF\xD3\r\n"));
 
@@ -110,8 +89,8 @@ void TestDocumentFiles::structure()
     const QString tail = QString::fromLatin1(pdf.data() + pdf.size() - 150, 150);
     const auto t = trailerRe.match(tail);
     QVERIFY2(t.hasMatch(), qPrintable(tail));
-    QCOMPARE(t.captured(1), QString(r.id));
-    QCOMPARE(t.captured(2), QString(r.id));
+    QCOMPARE(t.captured(1), QString(r.identifier));
+    QCOMPARE(t.captured(2), QString(r.identifier));
     const long xref = t.captured(3).toLong();
     QCOMPARE(pdf.substr(xref, 11), std::string("xref\r0 12 \r"));
     QCOMPARE(long(pdf.find("trailer\r")), xref + 11 + 12 * 20);
@@ -146,9 +125,9 @@ void TestDocumentFiles::structure()
         QVERIFY(pdf.find("endobj\r", offsets[order[i]]) == std::size_t(next - 7));
     }
     QCOMPARE(objectBody(pdf, offsets[1], 1), std::string("<< \r/Type /Pages \r/Kids [ 5 0 R ] \r/Count 1 \r>> \r"));
-    QCOMPARE(objectBody(pdf, offsets[2], 2), std::string("<< \r/CreationDate (") + r.created
+    QCOMPARE(objectBody(pdf, offsets[2], 2), std::string("<< \r/CreationDate (") + r.creationDate
                                                  + ")\r/Producer (Acrobat Distiller 4.05 for Windows)\r/ModDate ("
-                                                 + r.modified + ")\r>> \r");
+                                                 + r.modDate + ")\r>> \r");
     QCOMPARE(objectBody(pdf, offsets[4], 4), std::string("<< \r/Type /Catalog \r/Pages 1 0 R \r>> \r"));
     QCOMPARE(objectBody(pdf, offsets[5], 5),
              std::string("<< \r/Type /Page \r/Parent 1 0 R \r/Resources 6 0 R \r/Contents 8 0 R \r"
@@ -190,12 +169,41 @@ void TestDocumentFiles::structure()
     }
 }
 
+// The digest of each document's inflated page content, pinned in content.sha256 (in the
+// form sha256sum writes) so that a change to a drawing shows in review as a changed line
+// there, whatever zlib makes of the content.
+void TestDocumentFiles::drawingsArePinned()
+{
+    QFile pinned(PINNED_CONTENT);
+    QVERIFY(pinned.open(QIODevice::ReadOnly | QIODevice::Text));
+    QMap<QString, QByteArray> digests;
+    for (const QByteArray &line : pinned.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.split(' ');
+        QVERIFY2(fields.size() == 3 && fields[0].size() == 64 && fields[1].isEmpty(), line.constData());
+        digests.insert(QString::fromLatin1(fields[2]), fields[0]);
+    }
+    QStringList made;
+    for (const DocumentEntry &entry : documentSet()) {
+        made << entry.fileName;
+        bool ok = false;
+        const std::string content = inflate(streamData(readFile(documentPath(entry.fileName))), &ok);
+        QVERIFY2(ok, entry.fileName);
+        const QByteArray digest = QCryptographicHash::hash(QByteArrayView(content.data(), qsizetype(content.size())),
+                                                           QCryptographicHash::Sha256).toHex();
+        QVERIFY2(digests.value(entry.fileName) == digest, qPrintable(QString("%1  %2").arg(digest, entry.fileName)));
+    }
+    made.sort();
+    QCOMPARE(QStringList(digests.keys()), made);
+}
+
 void TestDocumentFiles::embeddedCopies()
 {
-    for (const Row &r : kRows) {
-        const std::string onDisk = readFile(documentPath(r.file));
+    for (const DocumentEntry &r : documentSet()) {
+        const std::string onDisk = readFile(documentPath(r.fileName));
         QVERIFY(!onDisk.empty());
-        QVERIFY2(patternDocument(r.species, r.size) == onDisk, r.file);
+        QVERIFY2(patternDocument(r.species, r.sizeHundredths) == onDisk, r.fileName);
     }
     QVERIFY(patternDocument(Species::Goshawk, 125).empty());
     QVERIFY(patternDocument(Species::RedTailedHawk, 0).empty());
@@ -274,8 +282,8 @@ void TestDocumentFiles::toolIsDeterministic()
     QVERIFY(tool.waitForFinished(60000));
     QCOMPARE(tool.exitCode(), 0);
     QCOMPARE(tool.readAllStandardError(), QByteArray());
-    for (const Row &r : kRows)
-        QVERIFY2(readFile(dir.filePath(r.file).toStdString()) == readFile(documentPath(r.file)), r.file);
+    for (const DocumentEntry &r : documentSet())
+        QVERIFY2(readFile(dir.filePath(r.fileName).toStdString()) == readFile(documentPath(r.fileName)), r.fileName);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentFiles)

@@ -2,6 +2,7 @@
 // line and the centre line must measure on a true-size print, and which lines a printer's
 // hard margin takes away. Every one of those figures is checked against the lines as each
 // built document draws them, so that the guide and the patterns cannot drift apart.
+#include "app/ListedSizes.h"
 #include "documents/DocumentReader.h"
 #include "patterns/documents/BaseDrawings.h"
 #include "patterns/documents/DocumentSet.h"
@@ -15,15 +16,15 @@
 #include <algorithm>
 #include <cmath>
 
+using jessamar::listedSizes;
 using namespace jessamar::documents;
 
 namespace {
 
-// The sizes the two lists offer, in hundredths of an inch: the documents a user can open.
+// The documents a user can open: those of the sizes the two lists offer.
 bool reachable(const DocumentEntry& entry)
 {
-    return entry.sizeHundredths == 100 || entry.sizeHundredths == 175 || entry.sizeHundredths == 200
-           || entry.sizeHundredths == 225;
+    return std::find(listedSizes.begin(), listedSizes.end(), entry.sizeHundredths) != listedSizes.end();
 }
 
 // "Goshawk 1.75-Inch": how the guide names a pattern.

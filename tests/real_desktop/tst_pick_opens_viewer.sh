@@ -43,5 +43,6 @@ done
 check '[ "$(cat "$SESSION/victim")" = "the user'"'"'s own file" ]' "the planted link's target is untouched"
 check '[ "$(ls -A "$HANDOVER" | wc -l)" -eq 8 ]' "one handover file per picked document, nothing left over"
 check 'kill -0 $PROGRAM' "the program is still running"
+check '[ ! -s "$SESSION/program.err" ]' "the program printed nothing, got: $(cat "$SESSION/program.err")"
 
 finish "8 picks handed over exactly"

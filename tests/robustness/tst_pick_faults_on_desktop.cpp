@@ -3,7 +3,6 @@
 #include "platform/Lifetime.h"
 #include "support/MainWindow.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QRegularExpression>

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cstdio>
 
@@ -43,6 +44,9 @@ void useEverythingThenClose()
         action->trigger();
     if (QApplication::topLevelWidgets().size() < 5)
         fail("the pop-ups and the secondary windows were not made");
+    QToolTip::showText(main->mapToGlobal(QPoint(20, 20)), QStringLiteral("Close ends the program"), main);
+    if (!QToolTip::isVisible())
+        fail("no tooltip up");
     main->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
 }
 

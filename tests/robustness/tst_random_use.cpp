@@ -3,6 +3,7 @@
 #include "platform/ErrorMode.h"
 #include "platform/Lifetime.h"
 #include "platform/Twips.h"
+#include "support/CarriedDocuments.h"
 #include "support/MainWindow.h"
 #include "support/OffscreenMessages.h"
 #include "support/Widgets.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -36,7 +36,6 @@ using jessamar::windows::frmExample;
 namespace {
 
 const QStringList kSizes = {"1-Inch", "1.75-Inch", "2-Inch", "2.25-Inch"};
-const int kHundredths[] = {100, 175, 200, 225};
 
 bool isWindowOfOurs(QWidget* widget)
 {
@@ -254,8 +253,7 @@ class TestRandomUse : public QObject, support::MainWindowFixture {
             const Pick& pick = picks[checkedPicks];
             const auto& handed = desktop.documents[checkedPicks];
             const QString name = (pick.species == Species::Goshawk ? "Gos_Hood_" : "Red-Tailed_Hood_") + kSizes[pick.index] + ".pdf";
-            const auto bytes = jessamar::documents::patternDocument(pick.species, kHundredths[pick.index]);
-            if (handed.fileName() != name || handed.bytes != QByteArray(bytes.data(), qsizetype(bytes.size())))
+            if (handed.fileName() != name || handed.bytes != support::carriedDocument(name))
                 return QStringLiteral("pick %1 of %2 handed over %3").arg(checkedPicks + 1).arg(name, handed.fileName());
         }
         for (const QString& address : desktop.addresses) {

@@ -4,7 +4,6 @@
 #include "support/Widgets.h"
 #include "windows/frmExample.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
