@@ -1,6 +1,7 @@
 """The screen reader's side of the desktop tests, through AT-SPI (Debian's python3-pyatspi).
 
 listen READY   listens for focus and selection events, as a screen reader does, until killed
+press ROLE NAME  presses the control of that role and name in any of the program's windows
 check          walks the program's three windows and checks what a screen reader finds there
                against one table; presses the menu commands and the About window's link as a
                screen reader would. Prints each failure and exits 1 if any.
@@ -158,6 +159,12 @@ def listen(ready):
 if __name__ == "__main__":
     if sys.argv[1:2] == ["listen"]:
         listen(sys.argv[2])
+    elif sys.argv[1:2] == ["press"] and len(sys.argv) == 4:
+        for w in application():
+            if w is not None and find(w, sys.argv[2], sys.argv[3]) is not None:
+                press(w, sys.argv[2], sys.argv[3])
+                sys.exit(0)
+        sys.exit("FAIL: no %s named %r" % (sys.argv[2], sys.argv[3]))
     elif sys.argv[1:2] == ["check"]:
         sys.exit(check())
     else:
