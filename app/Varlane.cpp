@@ -1,12 +1,9 @@
 #include "app/Varlane.h"
 
-<<<<<<< HEAD
-#include "platform/Accessibility.h"
-#include "platform/ControlEvents.h"
-=======
 #include "app/ListedSizes.h"
 
->>>>>>> main
+#include "platform/Accessibility.h"
+#include "platform/ControlEvents.h"
 #include "platform/ErrorMode.h"
 #include "platform/Fonts.h"
 #include "platform/Layout.h"

@@ -9,11 +9,7 @@
 #include <QPushButton>
 
 #include <algorithm>
-<<<<<<< HEAD
 #include <cmath>
-#include <cstring>
-=======
->>>>>>> main
 
 namespace jessamar::platform {
 
