@@ -34,7 +34,7 @@ QPixmap sharpest(const char* name, const char* extension, const char* format, qr
 QIcon iconWithDouble(const char* name)
 {
     QIcon icon(QStringLiteral(":/assets/%1.ico").arg(QLatin1String(name)));
-    icon.addFile(QStringLiteral(":/assets/%1@2x.png").arg(QLatin1String(name)), QSize(64, 64));
+    icon.addFile(QStringLiteral(":/assets/%1-64.png").arg(QLatin1String(name)), QSize(64, 64));
     return icon;
 }
 

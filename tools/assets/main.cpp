@@ -90,8 +90,8 @@ int main(int argc, char** argv)
         // pixel: PNG where the small file's format has no room for them.
         save(dir, QStringLiteral("about@2x.bmp"), assets::bmp8File(assets::aboutPicture(2), 7560));
         save(dir, QStringLiteral("preview@2x.jpg"), assets::jpegFile(assets::previewPicture(2), 96, 192));
-        save(dir, QStringLiteral("frmAbout@2x.png"), png(assets::renderDrawing(assets::drawFlyingHawk, 64)));
-        save(dir, QStringLiteral("frmExample@2x.png"), png(assets::renderDrawing(assets::drawHawkSilhouette, 64)));
+        save(dir, QStringLiteral("frmAbout-64.png"), png(assets::renderDrawing(assets::drawFlyingHawk, 64)));
+        save(dir, QStringLiteral("frmExample-64.png"), png(assets::renderDrawing(assets::drawHawkSilhouette, 64)));
         const assets::IconImage largeHand = assets::handCursor(2);
         QImage hand2x(largeHand.image.size(), QImage::Format_ARGB32);
         for (int y = 0; y < hand2x.height(); ++y)
