@@ -122,18 +122,18 @@ def check():
     for node in nodes(main):
         if node.name == "?":
             fail("a control is announced as '?'")
-    hint = find(main, "text", "Hint")
-    if hint is not None:
-        text = hint.queryText()
-        if text.getText(0, -1) != HINT:
-            fail("the hint reads %r" % text.getText(0, -1))
+    # The hint reads the same folded away and unfolded.
+    for fold, button in (("folded", "Don't see the size you want?"), ("unfolded", "OK")):
+        hint = find(main, "text", "Hint")
+        if hint is not None and hint.queryText().getText(0, -1) != HINT:
+            fail("the %s hint reads %r" % (fold, hint.queryText().getText(0, -1)))
+        press(main, "push button", button)
+        time.sleep(0.3)
 
     press(main, "menu item", "About Goshawk & Red-Tailed Hawk Jessamar")
     about = window(ABOUT)
     if about is not None:
         check_rows(ABOUT, about)
-        if about.getState().contains(pyatspi.STATE_FOCUSABLE):
-            pass
         focusable = [n.name for n in nodes(about) if n is not about and n.getState().contains(pyatspi.STATE_FOCUSABLE)]
         if focusable != ["OK"]:
             fail("About: only OK takes the focus, not %r" % focusable)
