@@ -108,7 +108,7 @@ protected:
                 return false;
             if (m_picked || !m_view->isVisible())
                 return true; // the same key again, after the list has closed on it
-            m_picked = m_view->currentIndex().isValid();
+            m_picked = m_view->currentIndex().flags().testFlag(Qt::ItemIsEnabled); // as the list takes it
             return false;
         }
         default:
