@@ -20,7 +20,9 @@ constexpr const char* spokenDescriptionProperty = "jessamar_accessibleDescriptio
 // Holds a link label's press as a child of the label, where the interface finds it.
 class LinkPress final : public QObject {
 public:
-    LinkPress(QLabel* label, std::function<void()> press) : QObject(label), run(std::move(press))
+    LinkPress(QLabel* label, std::function<void()> press)
+        : QObject(label)
+        , run(std::move(press))
     {
         setObjectName(QLatin1String(name));
     }
@@ -35,7 +37,10 @@ public:
 
 class DropDownList final : public QAccessibleWidget {
 public:
-    explicit DropDownList(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+    explicit DropDownList(QComboBox* list)
+        : QAccessibleWidget(list, QAccessible::ComboBox)
+    {
+    }
 
     QComboBox* list() const { return static_cast<QComboBox*>(widget()); }
 
@@ -88,7 +93,10 @@ public:
 
 class LinkLabel final : public QAccessibleWidget {
 public:
-    explicit LinkLabel(QLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
+    explicit LinkLabel(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::Link)
+    {
+    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -110,7 +118,10 @@ public:
 // A command on a menu bar, which Qt would name by its caption alone.
 class MenuCommand final : public QAccessibleObject, public QAccessibleActionInterface {
 public:
-    explicit MenuCommand(QAction* command) : QAccessibleObject(command) {}
+    explicit MenuCommand(QAction* command)
+        : QAccessibleObject(command)
+    {
+    }
 
     QAction* command() const { return static_cast<QAction*>(object()); }
     QMenuBar* bar() const
