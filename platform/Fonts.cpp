@@ -2,12 +2,6 @@
 
 namespace jessamar::platform {
 
-void installFontSubstitutes()
-{
-    for (const char* family : {"MS Sans Serif", "Tahoma"})
-        QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Liberation Sans"));
-}
-
 QFont dialogFont(const char* family)
 {
     QFont font(QString::fromLatin1(family));

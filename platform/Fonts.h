@@ -4,8 +4,9 @@
 
 namespace jessamar::platform {
 
-// The windows name the classic Windows dialog fonts; on Linux they are drawn with
-// Liberation Sans (metric-compatible with Arial, close to both), whatever else is installed.
+// The windows name the classic Windows dialog fonts. Windows has them; on Linux they are
+// drawn with Liberation Sans (metric-compatible with Arial, close to both), whatever else
+// is installed. Each system's backend defines it.
 void installFontSubstitutes();
 
 // The classic dialog font at 8.25 points: "MS Sans Serif" or "Tahoma".

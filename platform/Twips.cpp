@@ -20,6 +20,11 @@ int twipsToPixels(int twips)
     return static_cast<int>(std::lround(twips * logicalDpi() / 1440.0));
 }
 
+int pixelsToTwips(int pixels)
+{
+    return static_cast<int>(std::lround(pixels * 1440.0 / logicalDpi()));
+}
+
 QRect twipsToPixels(int left, int top, int width, int height)
 {
     // Convert the edges, not the extents, so that controls that touch in twips touch in pixels.

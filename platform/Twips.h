@@ -9,5 +9,7 @@ namespace jessamar::platform {
 // (15 twips a pixel at 96 dpi).
 int twipsToPixels(int twips);
 QRect twipsToPixels(int left, int top, int width, int height);
+// And back, for what the system measures in pixels.
+int pixelsToTwips(int pixels);
 
 } // namespace jessamar::platform

@@ -4,11 +4,9 @@
 #include "platform/Taskbar.h"
 #include "platform/Twips.h"
 
-#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -31,49 +29,7 @@ void centreOnScreen(QWidget* window)
     window->move(x, y);
 }
 
-// Qt lets only windows without a transient parent keep the program running, so the owner
-// frees the windows that stand with it when it closes, before Qt counts what is left open.
-class OwnerCloseHook final : public QObject {
-public:
-    explicit OwnerCloseHook(QWidget* owner) : QObject(owner), m_owner(owner)
-    {
-        setObjectName(QLatin1String(name));
-        owner->installEventFilter(this);
-    }
-    static constexpr const char* name = "jessamar_ownerCloseHook";
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_owner && event->type() == QEvent::Close) {
-            const QWindow* handle = m_owner->windowHandle();
-            for (QWindow* window : QGuiApplication::topLevelWindows()) {
-                if (handle && window->transientParent() == handle)
-                    window->setTransientParent(nullptr);
-            }
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_owner;
-};
-
 } // namespace
-
-void standWith(QWidget* window, QWidget* owner)
-{
-    if (!owner)
-        return;
-    owner = owner->window();
-    window->winId(); // the native windows, made once the flags are final
-    owner->winId();
-    if (!window->windowHandle() || !owner->windowHandle())
-        return;
-    if (!owner->findChild<QObject*>(QLatin1String(OwnerCloseHook::name), Qt::FindDirectChildrenOnly))
-        new OwnerCloseHook(owner);
-    window->windowHandle()->setTransientParent(owner->windowHandle());
-}
 
 void applyWindowRow(QWidget* window, const WindowRow& row)
 {
@@ -82,8 +38,10 @@ void applyWindowRow(QWidget* window, const WindowRow& row)
     window->setWindowTitle(QString::fromUtf8(row.caption));
 
     const QSize client(platform::twipsToPixels(row.clientWidth), platform::twipsToPixels(row.clientHeight));
-    constexpr Qt::WindowFlags closeBoxOnly =
-        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    // The fixed-size hint gives a fixed window the thin frame of one on Windows, where Qt
+    // would otherwise draw a resizing frame; other systems ignore it.
+    constexpr Qt::WindowFlags closeBoxOnly = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     switch (row.border) {
     case BorderStyle::FixedSingle:
         window->setWindowFlags(Qt::Window | closeBoxOnly);
@@ -109,6 +67,13 @@ void placeAtStartPosition(QWidget* window, const WindowRow& row)
 {
     if (row.startPosition == StartPosition::CentreScreen)
         centreOnScreen(window);
+}
+
+QMargins fixedFrameExtents()
+{
+    constexpr int titleBar = 300;
+    constexpr int border = 45;
+    return {border, titleBar + border, border, border};
 }
 
 void setOuterHeight(QWidget* window, int twips)

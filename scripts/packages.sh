@@ -21,6 +21,15 @@ TEST_PACKAGES=(
   desktop-file-utils appstream lintian dpkg-dev
 )
 
+# To build for Windows and test there: MinGW-w64, the build machine's Qt tools and what
+# takes Debian's Qt source and builds it, the packagers, and Wine with its Tahoma.
+WINDOWS_PACKAGES=(
+  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
+  qt6-base-dev-tools ninja-build perl dpkg-dev
+  nsis
+  wine64 fonts-wine
+)
+
 # To check or apply the sources' format (scripts/format.sh).
 FORMAT_PACKAGES=(clang-format git)
 

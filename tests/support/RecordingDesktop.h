@@ -18,7 +18,7 @@ public:
 
     bool openDocument(const std::filesystem::path& path) override
     {
-        QFile file(QFile::decodeName(path.c_str()));
+        QFile file(path);
         file.open(QIODevice::ReadOnly);
         documents.push_back({file.fileName(), file.readAll()});
         return !failing;

@@ -1,0 +1,51 @@
+# Run by the windows_packages target: lays the installed tree down in STAGE, zips it, and
+# makes the NSIS installer whose uninstaller removes exactly the files it laid down.
+file(REMOVE_RECURSE ${STAGE})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE}
+  OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+# Without their symbols (MinGW's C++ runtime is 23 MB with them, 2 without).
+file(GLOB_RECURSE binaries ${STAGE}/*.exe ${STAGE}/*.dll)
+execute_process(COMMAND ${STRIP} --strip-unneeded ${binaries} COMMAND_ERROR_IS_FATAL ANY)
+
+get_filename_component(stage_parent ${STAGE} DIRECTORY)
+get_filename_component(stage_name ${STAGE} NAME)
+file(REMOVE ${ZIP})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip --mtime=2002-03-17 ${stage_name}
+  WORKING_DIRECTORY ${stage_parent} COMMAND_ERROR_IS_FATAL ANY)
+
+# One File line per file into its folder, and the matching Delete lines, deepest folders
+# removed last.
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${STAGE} ${STAGE}/*)
+list(SORT files)
+set(install_lines "")
+set(remove_lines "")
+set(folders "")
+set(current_folder "-")
+foreach(file IN LISTS files)
+  get_filename_component(folder "${file}" DIRECTORY)
+  string(REPLACE "/" "\\" win_file "${file}")
+  string(REPLACE "/" "\\" win_folder "${folder}")
+  if(NOT folder STREQUAL current_folder)
+    string(APPEND install_lines "  SetOutPath \"$INSTDIR\\${win_folder}\"\n")
+    set(current_folder "${folder}")
+    if(folder)
+      list(APPEND folders "${win_folder}")
+    endif()
+  endif()
+  string(APPEND install_lines "  File \"${STAGE}/${file}\"\n")
+  string(APPEND remove_lines "  Delete \"$INSTDIR\\${win_file}\"\n")
+endforeach()
+list(REMOVE_DUPLICATES folders)
+list(SORT folders ORDER DESCENDING)
+foreach(folder IN LISTS folders)
+  string(APPEND remove_lines "  RMDir \"$INSTDIR\\${folder}\"\n")
+endforeach()
+set(work ${stage_parent}/nsis)
+file(MAKE_DIRECTORY ${work})
+file(WRITE ${work}/files.nsh "${install_lines}")
+file(WRITE ${work}/removals.nsh "${remove_lines}")
+execute_process(COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
+    "-DPRODUCT=${PRODUCT}" "-DMAKER=${MAKER}" "-DVERSION=${VERSION}"
+    "-DICON=${ICON}" "-DOUTFILE=${INSTALLER}" "-DLISTS=${work}"
+    ${NSIS_SCRIPT}
+  COMMAND_ERROR_IS_FATAL ANY)

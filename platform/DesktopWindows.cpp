@@ -1,0 +1,48 @@
+#include "platform/Desktop.h"
+
+#include <QUrl>
+
+#include <windows.h>
+
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+namespace jessamar::platform {
+
+namespace {
+
+// ShellExecuteW with "open" starts the application that Windows registers for the file's
+// type (or the default browser for an address) and returns without waiting for it. It
+// shows no message of its own when it fails; it only says so.
+bool shellOpen(const wchar_t* target)
+{
+    const auto result =
+        reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", target, nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
+}
+
+class WindowsDesktop final : public Desktop {
+public:
+    bool openDocument(const std::filesystem::path& path) override
+    {
+        return shellOpen(std::filesystem::path(path).make_preferred().c_str());
+    }
+    bool openAddress(const QString& address) override
+    {
+        // Only a web address: anything else could name a program or a local file.
+        const QUrl url(address, QUrl::StrictMode);
+        if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+            return false;
+        return shellOpen(url.toString(QUrl::FullyEncoded).toStdWString().c_str());
+    }
+};
+
+} // namespace
+
+Desktop& systemDesktop()
+{
+    static WindowsDesktop real;
+    return real;
+}
+
+} // namespace jessamar::platform

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds Jessamar for 64-bit Windows and tests it under Wine: Qt for MinGW from Debian's own
+# source (once, then from the cache: scripts/build-qt-mingw.sh), the document generator
+# built for this machine and imported by the cross build, the program, its zip and its
+# installer in the build folder, and every Windows test through CTest. Installs missing
+# Debian packages first.
+# The build folder defaults to build-windows; JESSAMAR_WINDOWS_BUILD_DIR puts it elsewhere.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+
+jobs=$(nproc)
+build=${JESSAMAR_WINDOWS_BUILD_DIR:-build-windows}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+qt=$(scripts/build-qt-mingw.sh)
+
+# The generator runs here; the cross build imports it from this native build, whose own
+# documents the Windows tests compare the program's with.
+cmake -S . -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake --build "$build/host" -j "$jobs" --target make_documents pattern_documents
+
+# A build made with another Qt (another cache key) starts afresh.
+toolchain=$qt/lib/cmake/Qt6/qt.toolchain.cmake
+if [ -f "$build/CMakeCache.txt" ] \
+  && [ "$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/CMakeCache.txt")" != "$toolchain" ]; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DJESSAMAR_HOST_TOOLS="$build/host/JessamarHostTools.cmake" >/dev/null
+cmake --build "$build" -j "$jobs"
+cmake --build "$build" --target windows_packages
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600

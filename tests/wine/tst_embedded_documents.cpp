@@ -1,0 +1,35 @@
+// The Windows program carries the same twelve documents, byte for byte, as the build
+// machine's own (Linux) build of the document generator writes them.
+
+#include "patterns/documents/DocumentSet.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace jessamar::documents;
+
+class TestEmbeddedDocuments : public QObject {
+    Q_OBJECT
+private slots:
+    void sameAsTheLinuxBuild_data()
+    {
+        QTest::addColumn<int>("entry");
+        for (std::size_t i = 0; i < documentSet().size(); ++i)
+            QTest::newRow(documentSet()[i].fileName) << int(i);
+        QCOMPARE(documentSet().size(), std::size_t(12));
+    }
+    void sameAsTheLinuxBuild()
+    {
+        QFETCH(int, entry);
+        const DocumentEntry& document = documentSet()[entry];
+        QFile file(QStringLiteral(JESSAMAR_LINUX_DOCUMENT_DIR "/") + QString::fromLatin1(document.fileName));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const QByteArray linux = file.readAll();
+        const std::string_view carried = patternDocument(document.species, document.sizeHundredths);
+        QCOMPARE(qsizetype(carried.size()), linux.size());
+        QVERIFY(carried == std::string_view(linux.constData(), linux.size()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEmbeddedDocuments)
+#include "tst_embedded_documents.moc"
