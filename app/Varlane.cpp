@@ -2,6 +2,8 @@
 
 #include "app/ListedSizes.h"
 
+#include "platform/Accessibility.h"
+#include "platform/ControlEvents.h"
 #include "platform/ErrorMode.h"
 #include "platform/Fonts.h"
 #include "platform/Layout.h"
@@ -20,6 +22,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <tuple>
 
 namespace jessamar {
 
@@ -114,13 +118,19 @@ Varlane::Varlane()
     Command2 = control<QPushButton>(built, "Command2");
     Command1 = control<QPushButton>(built, "Command1");
     Text1 = control<QPlainTextEdit>(built, "Text1");
-    // What a screen reader says for each list (the buttons speak their captions). On Linux
-    // a list's accessible name becomes its chosen size once there is one, so the
-    // description says the purpose as well.
-    for (auto [list, bird] : {std::pair{Combo1, "Goshawk"}, std::pair{Combo2, "Red-Tailed Hawk"}}) {
+    // What a screen reader hears beyond the captions: each list by its purpose and labelled by
+    // its species' label, with the chosen size as its value; what the frame holds (its tooltip
+    // is the author's notice); the hint by name; and what the menu commands do.
+    for (auto [list, label, bird] : {std::tuple{Combo1, Label7, "Goshawk"}, std::tuple{Combo2, Label8, "Red-Tailed Hawk"}}) {
         list->setAccessibleName(QStringLiteral("%1 hood size").arg(QLatin1String(bird)));
         list->setAccessibleDescription(QStringLiteral("Choose a %1 hood size").arg(QLatin1String(bird)));
+        label->setBuddy(list);
     }
+    Frame1->setAccessibleDescription(QStringLiteral("The hood sizes whose patterns open, for each species"));
+    Text1->setAccessibleName(QStringLiteral("Hint"));
+    platform::describeMenuCommand(Current_Project, Current_Project->text(),
+                                  QStringLiteral("Shows a picture of a program under development"));
+    platform::describeMenuCommand(AboutMe, QStringLiteral("About Goshawk & Red-Tailed Hawk Jessamar"));
 
     auto tabStops = platform::tabStopsOf(kControls, built);
     for (std::size_t i = 0; i < patterns::patternObjects.size(); ++i) {
@@ -130,8 +140,8 @@ Varlane::Varlane()
     platform::setTabOrder(std::move(tabStops));
 
     using platform::handler;
-    connect(Combo1, &QComboBox::activated, this, handler([this] { Combo1_Click(); }));
-    connect(Combo2, &QComboBox::activated, this, handler([this] { Combo2_Click(); }));
+    platform::onListClick(Combo1, handler([this] { Combo1_Click(); }));
+    platform::onListClick(Combo2, handler([this] { Combo2_Click(); }));
     connect(Command1, &QPushButton::clicked, this, handler([this] { Command1_Click(); }));
     connect(Command2, &QPushButton::clicked, this, handler([this] { Command2_Click(); }));
     connect(Current_Project, &QAction::triggered, this, handler([this] { Current_Project_Click(); }));
@@ -219,12 +229,12 @@ void Varlane::Command2_Click()
 
 void Varlane::Current_Project_Click()
 {
-    platform::ignoringErrors({[] { windows::previewWindow().show(); }});
+    platform::ignoringErrors({[this] { windows::previewWindow().show(this); }});
 }
 
 void Varlane::AboutMe_Click()
 {
-    platform::withDefaultErrorHandling([] { windows::aboutWindow().show(); });
+    platform::withDefaultErrorHandling([this] { windows::aboutWindow().show(this); });
 }
 
 } // namespace jessamar

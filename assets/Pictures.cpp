@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace jessamar::pictures {
 namespace {
 
@@ -17,6 +19,23 @@ QPixmap pixmap(const QString& path, const char* format)
     QPixmap pm;
     pm.loadFromData(resource(path), format);
     return pm;
+}
+
+// The picture at NAME.EXT, or at a device pixel ratio above 1 its double at NAME@2x.EXT.
+QPixmap sharpest(const char* name, const char* extension, const char* format, qreal devicePixelRatio)
+{
+    if (devicePixelRatio <= 1)
+        return pixmap(QStringLiteral(":/assets/%1.%2").arg(QLatin1String(name), QLatin1String(extension)), format);
+    QPixmap large = pixmap(QStringLiteral(":/assets/%1@2x.%2").arg(QLatin1String(name), QLatin1String(extension)), format);
+    large.setDevicePixelRatio(2);
+    return large;
+}
+
+QIcon iconWithDouble(const char* name)
+{
+    QIcon icon(QStringLiteral(":/assets/%1.ico").arg(QLatin1String(name)));
+    icon.addFile(QStringLiteral(":/assets/%1-64.png").arg(QLatin1String(name)), QSize(64, 64));
+    return icon;
 }
 
 } // namespace
@@ -34,31 +53,41 @@ QIcon mainIcon()
 
 QIcon aboutIcon()
 {
-    return QIcon(QStringLiteral(":/assets/frmAbout.ico"));
+    return iconWithDouble("frmAbout");
 }
 
 QIcon previewIcon()
 {
-    return QIcon(QStringLiteral(":/assets/frmExample.ico"));
+    return iconWithDouble("frmExample");
 }
 
-QPixmap aboutPicture()
+QPixmap aboutPicture(qreal devicePixelRatio)
 {
-    return pixmap(QStringLiteral(":/assets/about.bmp"), "BMP");
+    return sharpest("about", "bmp", "BMP", devicePixelRatio);
 }
 
-QPixmap previewPicture()
+QPixmap previewPicture(qreal devicePixelRatio)
 {
-    return pixmap(QStringLiteral(":/assets/preview.jpg"), "JPEG");
+    return sharpest("preview", "jpg", "JPEG", devicePixelRatio);
 }
 
-QCursor handCursor()
+QCursor handCursor(qreal devicePixelRatio)
 {
     const QByteArray cur = resource(QStringLiteral(":/assets/hand.cur"));
-    QPixmap pm;
-    pm.loadFromData(cur, "CUR");
     const QPoint hot = cursorHotSpot(cur);
-    return QCursor(pm, hot.x(), hot.y());
+    QPixmap pm;
+    if (devicePixelRatio <= 1) {
+        pm.loadFromData(cur, "CUR");
+        return QCursor(pm, hot.x(), hot.y());
+    }
+    // The X server shows a cursor's pixels as they are, so the hand is made as large as
+    // 32 pixels are on this screen (48 at 1.5), from the 64-pixel drawing.
+    pm = pixmap(QStringLiteral(":/assets/hand@2x.png"), "PNG");
+    const int size = qRound(32 * std::min<qreal>(devicePixelRatio, 2));
+    if (size != pm.width())
+        pm = pm.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const qreal scale = size / 32.0;
+    return QCursor(pm, qRound(hot.x() * scale), qRound(hot.y() * scale));
 }
 
 QPoint cursorHotSpot(const QByteArray& curFile)

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QWidget;
 
 namespace jessamar::platform {
@@ -14,5 +15,10 @@ void onClick(QWidget* widget, std::function<void()> handler);
 // The MouseMove event: every movement of the pointer over the widget, with or without a
 // button held (mouse tracking is turned on).
 void onMouseMove(QWidget* widget, std::function<void()> handler);
+
+// The Click event of a drop-down list: once for each entry the user selects, with the mouse
+// or Return in the dropped-down list, or with the arrow keys while it is closed. Selecting
+// the entry that is already chosen clicks again.
+void onListClick(QComboBox* list, std::function<void()> handler);
 
 } // namespace jessamar::platform

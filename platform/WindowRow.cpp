@@ -1,5 +1,6 @@
 #include "platform/WindowRow.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Taskbar.h"
 #include "platform/Twips.h"
 
@@ -32,6 +33,7 @@ void centreOnScreen(QWidget* window)
 
 void applyWindowRow(QWidget* window, const WindowRow& row)
 {
+    installAccessibility(); // before the window or its controls are first heard
     window->setObjectName(QString::fromUtf8(row.name));
     window->setWindowTitle(QString::fromUtf8(row.caption));
 

@@ -50,4 +50,11 @@ QMargins frameExtents(const QWidget* window);
 // and 45-twip borders.
 QMargins fixedFrameExtents();
 
+// Makes `window` stand with `owner`, the window it was opened from: the desktop keeps it
+// above the owner and, where it follows that hint, out of its own place in the window
+// switcher. It still outlives the owner: once the owner is closed it stands alone, and it
+// keeps the program running until it is closed itself. Call it before each show. Each
+// system's backend says how the desktop is told, if at all.
+void standWith(QWidget* window, QWidget* owner);
+
 } // namespace jessamar::platform

@@ -9,11 +9,13 @@ BUILD_PACKAGES=(
 )
 
 # To build and pass every test: a real X server and window manager, the desktop's open
-# call, real PDF engines and a real PDF viewer (installed system-wide, so that a test that
-# lets the machine's own viewer in fails), the asset tool's libjpeg, the packaging and
-# desktop-entry checkers.
+# call, a screen reader's accessibility bus and client, a Wayland compositor, real PDF engines
+# and a real PDF viewer (installed system-wide, so that a test that lets the machine's own
+# viewer in fails), the asset tool's libjpeg, the packaging and desktop-entry checkers.
 TEST_PACKAGES=(
   xvfb openbox xdotool x11-utils xdg-utils
+  dbus at-spi2-core python3-pyatspi
+  weston qt6-wayland
   qpdf poppler-utils mupdf-tools mupdf
   libjpeg62-turbo-dev
   desktop-file-utils appstream lintian dpkg-dev

@@ -1,5 +1,6 @@
 #include "windows/frmAbout.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Desktop.h"
 #include "platform/ErrorMode.h"
 #include "platform/Fonts.h"
@@ -43,9 +44,9 @@ std::array<ControlRow, 4> controlTable(const char* address)
 } // namespace
 
 frmAbout::frmAbout(const QString& address)
-    : m_picture(pictures::aboutPicture())
 {
     applyWindowRow(this, kWindow);
+    m_picture = pictures::aboutPicture(devicePixelRatioF());
     setWindowIcon(pictures::aboutIcon());
     QPalette ground = palette();
     ground.setColor(QPalette::Window, Qt::white);
@@ -54,7 +55,7 @@ frmAbout::frmAbout(const QString& address)
 
     const QByteArray addressText = address.toUtf8();
     const auto rows = controlTable(addressText.constData());
-    const auto built = platform::buildControls(this, rows, platform::dialogFont("Tahoma"), pictures::handCursor());
+    const auto built = platform::buildControls(this, rows, platform::dialogFont("Tahoma"), pictures::handCursor(devicePixelRatioF()));
     cmdOK = qobject_cast<QPushButton*>(built[0]);
     lblURL = qobject_cast<QLabel*>(built[1]);
     lblCopyright = qobject_cast<QLabel*>(built[2]);
@@ -67,7 +68,10 @@ frmAbout::frmAbout(const QString& address)
 
     using platform::handler;
     connect(cmdOK, &QPushButton::clicked, this, handler([this] { cmdOK_Click(); }));
-    onClick(lblURL, handler([this] { platform::withDefaultErrorHandling([this] { lblURL_Click(); }); }));
+    const auto openLink = handler([this] { platform::withDefaultErrorHandling([this] { lblURL_Click(); }); });
+    onClick(lblURL, openLink);
+    // A screen reader presses the link as the mouse clicks it; cmdOK keeps the only focus.
+    platform::makePressableLink(lblURL, openLink);
     onClick(lblCopyright, handler([this] { lblCopyright_Click(); }));
 
     cmdOK->setFocus();
@@ -76,6 +80,10 @@ frmAbout::frmAbout(const QString& address)
 
 void frmAbout::paintEvent(QPaintEvent*)
 {
+    // The sharp picture where the window has come to a screen with more device pixels, the
+    // plain one where it has left it.
+    if ((devicePixelRatioF() > 1) != (m_picture.devicePixelRatio() > 1))
+        m_picture = pictures::aboutPicture(devicePixelRatioF());
     // Unscaled at the top-left corner; where the client area is larger, the white ground shows.
     QPainter(this).drawPixmap(0, 0, m_picture);
 }

@@ -36,7 +36,9 @@ frmExample::frmExample()
 
     const auto built = platform::buildControls(this, kControls, platform::dialogFont("MS Sans Serif"));
     Image1 = qobject_cast<QLabel*>(built[0]);
-    Image1->setPixmap(pictures::previewPicture());
+    Image1->setPixmap(pictures::previewPicture(devicePixelRatioF()));
+    // A screen reader names the picture at once; the tooltip itself waits for the mouse.
+    Image1->setAccessibleName(QString::fromUtf8(pictureToolTip));
 
     using platform::handler;
     onClick(this, handler([this] { Form_Click(); }));

@@ -93,6 +93,8 @@ private slots:
     void hicolorIcons_data();
     void hicolorIcons();
     void accessors();
+    void sharpPictures_data();
+    void sharpPictures();
 };
 
 void TestAssets::icon_data()
@@ -366,8 +368,43 @@ void TestAssets::accessors()
     // Launchers and doubled screens get the larger drawing, not the 32 scaled up.
     QCOMPARE(pictures::mainIcon().pixmap(64, 64).toImage(),
         QImage(QStringLiteral(JESSAMAR_ASSETS_DIR "/hicolor/64x64/apps/org.jessamar.Jessamar.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    for (const auto& [icon, name] : { std::pair{ pictures::aboutIcon(), "frmAbout" }, std::pair{ pictures::previewIcon(), "frmExample" } }) {
+        QImage large(QStringLiteral(JESSAMAR_ASSETS_DIR "/%1-64.png").arg(QLatin1String(name)));
+        QCOMPARE(icon.pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32), large.convertToFormat(QImage::Format_ARGB32));
+    }
     QCOMPARE(pictures::aboutPicture().size(), QSize(481, 330));
     QCOMPARE(pictures::previewPicture().size(), QSize(675, 628));
+}
+
+void TestAssets::sharpPictures_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("handSize");
+    QTest::addColumn<QPoint>("hotSpot");
+    QTest::newRow("1") << 1.0 << 32 << QPoint(6, 1);
+    QTest::newRow("1.5") << 1.5 << 48 << QPoint(9, 2);
+    QTest::newRow("2") << 2.0 << 64 << QPoint(12, 2);
+    QTest::newRow("3") << 3.0 << 64 << QPoint(12, 2);
+}
+
+// Above a device pixel ratio of 1 the pictures come from their doubles, at the same
+// logical size; the hand is as many device pixels as 32 make there, up to its 64.
+void TestAssets::sharpPictures()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(int, handSize);
+    QFETCH(QPoint, hotSpot);
+    const int scale = ratio > 1 ? 2 : 1;
+    for (const QPixmap& picture : { pictures::aboutPicture(ratio), pictures::previewPicture(ratio) }) {
+        QCOMPARE(picture.devicePixelRatio(), qreal(scale));
+        QVERIFY(picture.deviceIndependentSize() == QSizeF(481, 330) || picture.deviceIndependentSize() == QSizeF(675, 628));
+    }
+    QImage source(QStringLiteral(JESSAMAR_ASSETS_DIR "/%1").arg(scale == 2 ? "about@2x.bmp" : "about.bmp"));
+    source.setDevicePixelRatio(scale);
+    QCOMPARE(pictures::aboutPicture(ratio).toImage().convertToFormat(QImage::Format_RGB32), source.convertToFormat(QImage::Format_RGB32));
+    const QCursor hand = pictures::handCursor(ratio);
+    QCOMPARE(hand.pixmap().size(), QSize(handSize, handSize));
+    QCOMPARE(hand.hotSpot(), hotSpot);
 }
 
 QTEST_MAIN(TestAssets)

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 QString accessibleText(QWidget* widget, QAccessible::Text which)
@@ -101,8 +103,8 @@ private slots:
             QVERIFY2(!accessibleText(stop, QAccessible::Name).isEmpty(), qPrintable(stop->objectName()));
     }
 
-    // On Linux a list's name turns into the size it shows once a size is picked, as for any
-    // drop-down list; the purpose must still be heard, through the description.
+    // A list keeps the name that says its purpose once a size is picked (on Linux Qt would
+    // put the size in its place); the size is its value.
     void aPickedListStillSaysItsBird_data()
     {
         QTest::addColumn<QString>("list");
@@ -119,9 +121,7 @@ private slots:
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down);
         QCOMPARE(combo->currentText(), QStringLiteral("1-Inch"));
-        const QString heard = accessibleText(combo, QAccessible::Name) + QLatin1Char(' ')
-                              + accessibleText(combo, QAccessible::Description);
-        QVERIFY2(heard.contains(bird + QStringLiteral(" hood size")), qPrintable(heard));
+        QCOMPARE(accessibleText(combo, QAccessible::Name), bird + QStringLiteral(" hood size"));
         QCOMPARE(accessibleText(combo, QAccessible::Value), QStringLiteral("1-Inch"));
     }
 
@@ -134,6 +134,50 @@ private slots:
         QCOMPARE(accessibleText(button, QAccessible::Name), QStringLiteral("OK"));
         QTest::keyClick(button, Qt::Key_Space);
         QCOMPARE(accessibleText(button, QAccessible::Name), QStringLiteral("Don't see the size you want?"));
+    }
+
+    // The unfolded hint as drawn: its darkest ink against its ground reaches WCAG AA's 4.5:1,
+    // and it still reads as disabled: greyer than the enabled button's caption beside it.
+    void hintIsReadableAndStillDisabled()
+    {
+        auto* button = qobject_cast<QPushButton*>(child("Command2"));
+        button->click();
+        QWidget* hint = child("Text1");
+        QVERIFY(!hint->isEnabled());
+        const auto inkAndGround = [](QWidget* widget) {
+            const QImage shot = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QMap<QRgb, int> counts;
+            QRgb darkest = qRgb(255, 255, 255);
+            for (int y = 2; y < shot.height() - 2; ++y) {
+                for (int x = 2; x < shot.width() - 2; ++x) {
+                    const QRgb p = shot.pixel(x, y);
+                    ++counts[p];
+                    if (qGray(p) < qGray(darkest))
+                        darkest = p;
+                }
+            }
+            QRgb ground = 0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+                if (it.value() > counts.value(ground))
+                    ground = it.key();
+            }
+            return std::pair{QColor(darkest), QColor(ground)};
+        };
+        const auto contrast = [](const QColor& a, const QColor& b) {
+            const auto luminance = [](const QColor& c) {
+                const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+                return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+            };
+            const double la = luminance(a), lb = luminance(b);
+            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        };
+        const auto [ink, ground] = inkAndGround(hint);
+        const double hintContrast = contrast(ink, ground);
+        qInfo("hint %s on %s: %.2f:1", qPrintable(ink.name()), qPrintable(ground.name()), hintContrast);
+        QVERIFY2(hintContrast >= 4.5, qPrintable(QString::number(hintContrast)));
+        const auto [buttonInk, buttonGround] = inkAndGround(button);
+        QVERIFY2(contrast(buttonInk, buttonGround) > hintContrast + 3,
+                 qPrintable(QStringLiteral("the button's caption %1 on %2").arg(buttonInk.name(), buttonGround.name())));
     }
 
     void aboutWindowFocusStopsHaveNames()

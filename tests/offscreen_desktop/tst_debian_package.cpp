@@ -56,11 +56,13 @@ private slots:
         QVERIFY(!field(deb, "Description").isEmpty());
     }
 
-    // The Qt libraries and the font that the windows are laid out in; and every library
+    // The Qt libraries and the font that the windows are laid out in, Qt's Wayland platform
+    // recommended; and every library
     // the packaged program loads comes from a package the control data depends on.
     void dependsOnWhatTheProgramLoads()
     {
         const QStringList depends = packageNames(field(deb, "Depends"));
+        QVERIFY2(packageNames(field(deb, "Recommends")).contains("qt6-wayland"), qPrintable(field(deb, "Recommends")));
         for (const char* needed : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "fonts-liberation"})
             QVERIFY2(depends.contains(needed), qPrintable(needed + (": " + depends.join(", "))));
 

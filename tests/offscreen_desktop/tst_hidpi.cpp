@@ -6,6 +6,7 @@
 // child processes of this test (started with --measure), once at scale 1 and once on the
 // high-density screen, and compares the two.
 #include "app/Varlane.h"
+#include "assets/Pictures.h"
 #include "platform/Fonts.h"
 #include "platform/Lifetime.h"
 #include "support/RecordingDesktop.h"
@@ -144,6 +145,26 @@ class TestHiDpi : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY(work.isValid()); }
+
+    // At scale 2 the About window shows its picture's double pixel for pixel, not the small
+    // one enlarged: compared above the labels and the button, where nothing covers it.
+    void aboutPictureAtScale2IsItsDouble()
+    {
+        const Measurement shown = measureIn("frmAbout", {"QT_SCALE_FACTOR=2"}, "about-picture-2");
+        QVERIFY(!shown.picture.isNull());
+        const QImage source = jessamar::pictures::aboutPicture(2).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(source.size(), QSize(962, 660));
+        const int labelsTop = shown.lines.value("lblVersion").value(1);
+        QVERIFY(labelsTop > 400);
+        const QRect compared(0, 0, std::min(source.width(), shown.picture.width()), labelsTop);
+        const QImage screen = shown.picture.convertToFormat(QImage::Format_RGB32);
+        int different = 0;
+        for (int y = compared.top(); y <= compared.bottom(); ++y) {
+            for (int x = compared.left(); x <= compared.right(); ++x)
+                different += screen.pixel(x, y) != source.pixel(x, y);
+        }
+        QCOMPARE(different, 0);
+    }
 
     void windowsScaleTogether_data()
     {

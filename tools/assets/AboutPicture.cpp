@@ -263,12 +263,13 @@ void drawEmblem(QPainter& p)
 
 } // namespace
 
-QImage aboutPicture()
+QImage aboutPicture(int scale)
 {
-    QImage image(481, 330, QImage::Format_RGB32);
+    QImage image(481 * scale, 330 * scale, QImage::Format_RGB32);
     image.fill(ground);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     drawHillLine(p);
     drawSleeve(p);
     drawTail(p);

@@ -18,16 +18,20 @@ void drawFlyingHawk(QPainter& p);    // About window
 void drawHawkSilhouette(QPainter& p); // preview window
 QImage renderDrawing(Drawing draw, int size);
 
-// The hand over the About window's labels, 16 colours; the hot spot is the first white
-// pixel inside the fingertip.
+// Each picture is also drawn at twice its size, from the same lines, for screens of more
+// than one device pixel a pixel.
+
+// The hand over the About window's labels, 16 colours, 32 pixels at scale 1; the hot spot
+// is the first white pixel inside the fingertip, `scale` times (6, 1).
 constexpr QPoint handHotSpot { 6, 1 };
-IconImage handCursor();
+IconImage handCursor(int scale = 1);
 
-// The About window's background: the maker's logo on off-white, Format_Indexed8.
-QImage aboutPicture();
+// The About window's background: the maker's logo on off-white, Format_Indexed8, 481 x 330
+// at scale 1.
+QImage aboutPicture(int scale = 1);
 
-// A screenshot of the diary program with its File menu open, built from real widgets.
-// Needs a QApplication.
-QImage previewPicture();
+// A screenshot of the diary program with its File menu open, built from real widgets,
+// 675 x 628 at scale 1. Needs a QApplication.
+QImage previewPicture(int scale = 1);
 
 } // namespace assets

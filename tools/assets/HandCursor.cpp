@@ -20,11 +20,13 @@ constexpr int white = 15;
 // The hand is drawn as white shapes without antialiasing, so that every edge is a
 // whole pixel; the black outline is then every pixel that touches the white across an
 // edge. The one-pixel gaps between the curled fingers become outline too.
-IconImage handCursor()
+IconImage handCursor(int scale)
 {
-    QImage fill(32, 32, QImage::Format_RGB32);
+    const int size = 32 * scale;
+    QImage fill(size, size, QImage::Format_RGB32);
     fill.fill(Qt::black);
     QPainter p(&fill);
+    p.scale(scale, scale);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawRect(6, 1, 2, 14);  // index finger, pointing up
@@ -39,17 +41,25 @@ IconImage handCursor()
     p.end();
 
     auto isWhite = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < 32 && y < 32 && fill.pixel(x, y) == qRgb(255, 255, 255);
+        return x >= 0 && y >= 0 && x < size && y < size && fill.pixel(x, y) == qRgb(255, 255, 255);
+    };
+    // The outline is as many pixels thick as the drawing is scaled.
+    auto nearWhite = [&](int x, int y) {
+        for (int d = 1; d <= scale; ++d) {
+            if (isWhite(x - d, y) || isWhite(x + d, y) || isWhite(x, y - d) || isWhite(x, y + d))
+                return true;
+        }
+        return false;
     };
     IconImage out;
-    out.image = QImage(32, 32, QImage::Format_Indexed8);
+    out.image = QImage(size, size, QImage::Format_Indexed8);
     out.image.setColorTable(sixteenColours);
-    out.transparent = QImage(32, 32, QImage::Format_Mono);
+    out.transparent = QImage(size, size, QImage::Format_Mono);
     out.transparent.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
             const bool inside = isWhite(x, y);
-            const bool edge = !inside && (isWhite(x - 1, y) || isWhite(x + 1, y) || isWhite(x, y - 1) || isWhite(x, y + 1));
+            const bool edge = !inside && nearWhite(x, y);
             out.image.setPixel(x, y, inside ? white : black);
             out.transparent.setPixel(x, y, inside || edge ? 0 : 1);
         }

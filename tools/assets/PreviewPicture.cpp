@@ -432,7 +432,7 @@ void drawFrame(QPainter& p, const QRect& outer, int titleHeight, const QString& 
 
 } // namespace
 
-QImage previewPicture()
+QImage previewPicture(int scale)
 {
     const QSize size(675, 628);
     const int border = 3;
@@ -454,13 +454,22 @@ QImage previewPicture()
     if (!file->isVisible())
         throw Failure("the File menu did not open");
 
-    QImage shot(size, QImage::Format_RGB32);
+    QImage shot(size * scale, QImage::Format_RGB32);
+    shot.setDevicePixelRatio(scale);
     QPainter p(&shot);
     drawFrame(p, QRect(QPoint(0, 0), size), title, QStringLiteral("Eyaslog - Sorrel (Red-Tailed Hawk)"));
     const QPoint client(border, title);
-    p.drawPixmap(client, window->grab());
-    p.drawPixmap(client + file->pos() - window->geometry().topLeft(), file->grab());
+    const QPoint menu = client + file->pos() - window->geometry().topLeft();
+    if (scale == 1) {
+        p.drawPixmap(client, window->grab());
+        p.drawPixmap(menu, file->grab());
+    } else {
+        // Drawn again at the larger scale rather than enlarged from the grab.
+        window->render(&p, client);
+        file->render(&p, menu);
+    }
     p.end();
+    shot.setDevicePixelRatio(1);
 
     file->hide();
     delete window;

@@ -29,6 +29,16 @@ void save(const QDir& dir, const QString& name, const QByteArray& bytes, qsizety
     std::printf("%-52s %7lld bytes\n", qPrintable(name), static_cast<long long>(bytes.size()));
 }
 
+QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw assets::Failure("cannot encode a PNG picture");
+    return bytes;
+}
+
 int transparentCount(const QImage& mono)
 {
     int n = 0;
@@ -62,14 +72,9 @@ int main(int argc, char** argv)
         saveIcon(dir, QStringLiteral("Varlane.ico"), assets::drawPerchedHawk, -1);
         saveIcon(dir, QStringLiteral("frmAbout.ico"), assets::drawFlyingHawk, 790);
         saveIcon(dir, QStringLiteral("frmExample.ico"), assets::drawHawkSilhouette, 783);
-        for (int size : { 32, 48, 64, 128, 256 }) {
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            if (!assets::renderDrawing(assets::drawPerchedHawk, size).save(&buffer, "PNG"))
-                throw assets::Failure("cannot encode the PNG icon");
-            save(dir, QStringLiteral("hicolor/%1x%1/apps/org.jessamar.Jessamar.png").arg(size), png);
-        }
+        for (int size : { 32, 48, 64, 128, 256 })
+            save(dir, QStringLiteral("hicolor/%1x%1/apps/org.jessamar.Jessamar.png").arg(size),
+                png(assets::renderDrawing(assets::drawPerchedHawk, size)));
 
         const assets::IconImage hand = assets::handCursor();
         save(dir, QStringLiteral("hand.cur"), assets::curFile(hand.image, hand.transparent, assets::handHotSpot), 766);
@@ -80,6 +85,19 @@ int main(int argc, char** argv)
         std::printf("  %d colours\n", assets::usedColours(about));
 
         save(dir, QStringLiteral("preview.jpg"), assets::jpegFile(assets::previewPicture(), 96, 96));
+
+        // The same pictures at twice the size, for screens of more than one device pixel a
+        // pixel: PNG where the small file's format has no room for them.
+        save(dir, QStringLiteral("about@2x.bmp"), assets::bmp8File(assets::aboutPicture(2), 7560));
+        save(dir, QStringLiteral("preview@2x.jpg"), assets::jpegFile(assets::previewPicture(2), 96, 192));
+        save(dir, QStringLiteral("frmAbout-64.png"), png(assets::renderDrawing(assets::drawFlyingHawk, 64)));
+        save(dir, QStringLiteral("frmExample-64.png"), png(assets::renderDrawing(assets::drawHawkSilhouette, 64)));
+        const assets::IconImage largeHand = assets::handCursor(2);
+        QImage hand2x(largeHand.image.size(), QImage::Format_ARGB32);
+        for (int y = 0; y < hand2x.height(); ++y)
+            for (int x = 0; x < hand2x.width(); ++x)
+                hand2x.setPixel(x, y, largeHand.transparent.pixelIndex(x, y) ? qRgba(0, 0, 0, 0) : largeHand.image.pixel(x, y));
+        save(dir, QStringLiteral("hand@2x.png"), png(hand2x));
     } catch (const assets::Failure& e) {
         std::fprintf(stderr, "jessamar-assets: %s\n", e.what());
         return 1;

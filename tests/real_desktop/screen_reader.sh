@@ -1,0 +1,27 @@
+# A screen reader on the test's desktop: a private session bus carrying the accessibility
+# bus, the program told to speak to it, and a client that listens for focus and selection
+# events as a screen reader does. Sourced after xsession.sh.
+# shellcheck shell=bash
+
+SCREEN_READER=$(dirname "${BASH_SOURCE[0]}")/screen_reader.py
+
+# start_screen_reader: call after start_desktop and before start_program.
+start_screen_reader() {
+    dbus-daemon --session --nofork --address="unix:path=$SESSION/session-bus" >/dev/null 2>&1 &
+    PIDS+=($!)
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$SESSION/session-bus
+    local i
+    for i in $(seq 100); do [ -S "$SESSION/session-bus" ] && break; sleep 0.05; done
+    # The bus launcher reads its settings' schemas from the system's folders.
+    XDG_DATA_DIRS=/usr/share /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    PIDS+=($!)
+    for i in $(seq 100); do
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+        sleep 0.05
+    done
+    /usr/bin/python3 "$SCREEN_READER" listen "$SESSION/listening" 2>>"$SESSION/screen-reader.err" &
+    PIDS+=($!)
+    for i in $(seq 200); do [ -s "$SESSION/listening" ] && break; sleep 0.05; done
+    [ -s "$SESSION/listening" ] || { echo "FAIL: the screen reader client did not start" >&2; cat "$SESSION/screen-reader.err" >&2; exit 1; }
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}

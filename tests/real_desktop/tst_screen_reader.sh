@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# With a screen reader on a real accessibility bus: what it finds in the three windows, one
+# table in screen_reader.py, and what it can do there; then picks made while it listens for
+# focus and selection events open each document once, and once for every entry passed over.
+# Usage: tst_screen_reader.sh PROGRAM ADDRESS
+program=$1 address=$2
+here=$(dirname "$0")
+source "$here/xsession.sh"
+source "$here/screen_reader.sh"
+
+fake_application fake-viewer 'application/pdf;'
+fake_application fake-browser 'x-scheme-handler/https;x-scheme-handler/http;'
+start_desktop
+start_screen_reader
+start_program "$program"
+
+check '/usr/bin/python3 "$SCREEN_READER" check' "what the screen reader finds and can do"
+wait_for_count 1
+handed=$(ls "$HANDED")
+check '[[ "$handed" == *fake-browser.address ]] && [ "$(cat "$HANDED"/*.address)" = "$address" ]' "pressing the link opens $address: $handed"
+rm -f "$HANDED"/*
+
+# The About and preview windows close; the picks go to the main window.
+xdotool windowactivate --sync "$(find_window "^About Goshawk")" >/dev/null 2>&1 || true
+xdotool key Escape
+xdotool windowactivate --sync "$(find_window "^Project Under Development")" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers alt+F4
+xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
+sleep 0.3
+check '! xdotool search --name "^(About Goshawk|Project Under Development)" >/dev/null 2>&1' "the About and preview windows close from the keyboard"
+
+expected=()
+pick() { # pick DOCUMENT KEY...: presses the keys and waits for the document
+    local document=$1
+    shift
+    xdotool key --delay 300 "$@"
+    expected+=("$document")
+    wait_for_count "${#expected[@]}"
+}
+pick Gos_Hood_1-Inch.pdf alt+Down Return     # from the open list
+pick Gos_Hood_1.75-Inch.pdf Down              # through the closed list
+pick Gos_Hood_2-Inch.pdf Down
+pick Gos_Hood_1.75-Inch.pdf Up
+pick Gos_Hood_1.75-Inch.pdf alt+Down Return  # the same size again opens it again
+sleep 1 # a second hand-over of a pick came within milliseconds
+
+mapfile -t handed < <(ls "$HANDED")
+check '[ ${#handed[@]} -eq ${#expected[@]} ]' "one document for each pick, ${#expected[@]}, got ${#handed[@]}: ${handed[*]}"
+for i in "${!expected[@]}"; do
+    check '[[ "${handed[$i]:-}" == *"-fake-viewer-${expected[$i]}" ]]' "pick $((i + 1)) handed ${expected[$i]}, got '${handed[$i]:-}'"
+done
+check 'kill -0 $PROGRAM' "the program is still running"
+
+finish "the screen reader finds every control; every pick handed over once"
