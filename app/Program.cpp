@@ -1,8 +1,8 @@
 #include "app/Program.h"
 
 #include "app/Varlane.h"
-#include "platform/Fonts.h"
 #include "assets/Pictures.h"
+#include "platform/Fonts.h"
 #include "platform/Lifetime.h"
 
 #include <QApplication>
@@ -29,8 +29,9 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
                 g_startupReason = message.section(QLatin1Char('\n'), 0, 0).trimmed();
             return;
         }
-        std::fprintf(stderr, "jessamar: cannot start without a display: %s\n",
-                     qPrintable(g_startupReason.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0) : g_startupReason));
+        std::fprintf(
+            stderr, "jessamar: cannot start without a display: %s\n",
+            qPrintable(g_startupReason.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0) : g_startupReason));
         std::_Exit(1);
     }
     // Our own log lines reach here only when switched on (QT_LOGGING_RULES); Qt's own

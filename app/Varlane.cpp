@@ -2,14 +2,14 @@
 
 #include "app/ListedSizes.h"
 
+#include "assets/Pictures.h"
 #include "platform/Accessibility.h"
 #include "platform/ControlEvents.h"
 #include "platform/ErrorMode.h"
 #include "platform/Fonts.h"
 #include "platform/Layout.h"
-#include "platform/Logging.h"
-#include "assets/Pictures.h"
 #include "platform/Lifetime.h"
+#include "platform/Logging.h"
 #include "platform/WindowRow.h"
 #include "windows/Author.h"
 #include "windows/frmAbout.h"
@@ -34,22 +34,24 @@ using platform::ControlRow;
 using namespace platform; // the control flags
 
 // The window as designed; its load gives it the folded size before it is shown.
-constexpr WindowRow kWindow = {"Varlane", Varlane::title, BorderStyle::FixedSingle, true,
-                               StartPosition::CentreScreen, 4455, 3720};
+constexpr WindowRow kWindow = {
+    "Varlane", Varlane::title, BorderStyle::FixedSingle, true, StartPosition::CentreScreen, 4455, 3720};
 
 constexpr int outerWidth = 4550;
 constexpr int foldedOuterHeight = 2700;
 constexpr int unfoldedOuterHeight = 4480;
 
 const ControlRow kControls[] = {
-    {"Frame1", ControlKind::Frame, nullptr, "Species && Size of Hoods Available", 120, 120, 4215, 1215, 13, authorNotice, NoFlags},
+    {"Frame1", ControlKind::Frame, nullptr, "Species && Size of Hoods Available", 120, 120, 4215, 1215, 13,
+     authorNotice, NoFlags},
     {"Label7", ControlKind::Label, "Frame1", "Goshawk:", 120, 360, 1095, 255, 14, nullptr, NoFlags},
     {"Label8", ControlKind::Label, "Frame1", "Red-Tailed Hawk:", 2040, 360, 1695, 255, 15, nullptr, NoFlags},
     {"Combo1", ControlKind::DropDownList, nullptr, "", 240, 720, 1455, 315, 0, "Choose a size", NoFlags},
     {"Combo2", ControlKind::DropDownList, "Frame1", "", 2040, 600, 1335, 315, 16, "Choose a size", NoFlags},
     {"Command2", ControlKind::CommandButton, nullptr, Varlane::hintCaption, 120, 1560, 2535, 375, 30, nullptr, NoFlags},
     {"Command1", ControlKind::CommandButton, nullptr, "Close", 3600, 1560, 735, 375, 29, nullptr, NoFlags},
-    {"Text1", ControlKind::TextBox, nullptr, "", 120, 2160, 4215, 1455, 31, nullptr, MultiLine | ReadOnly | Disabled | Bold},
+    {"Text1", ControlKind::TextBox, nullptr, "", 120, 2160, 4215, 1455, 31, nullptr,
+     MultiLine | ReadOnly | Disabled | Bold},
 };
 
 // The hint, stored in four pieces that each end where the next begins.
@@ -121,7 +123,8 @@ Varlane::Varlane()
     // What a screen reader hears beyond the captions: each list by its purpose and labelled by
     // its species' label, with the chosen size as its value; what the frame holds (its tooltip
     // is the author's notice); the hint by name; and what the menu commands do.
-    for (auto [list, label, bird] : {std::tuple{Combo1, Label7, "Goshawk"}, std::tuple{Combo2, Label8, "Red-Tailed Hawk"}}) {
+    for (auto [list, label, bird] :
+         {std::tuple{Combo1, Label7, "Goshawk"}, std::tuple{Combo2, Label8, "Red-Tailed Hawk"}}) {
         list->setAccessibleName(QStringLiteral("%1 hood size").arg(QLatin1String(bird)));
         list->setAccessibleDescription(QStringLiteral("Choose a %1 hood size").arg(QLatin1String(bird)));
         label->setBuddy(list);
@@ -194,12 +197,14 @@ void Varlane::activatePatternFor(const QComboBox& list, documents::Species speci
     for (int size : listedSizes) {
         if (text == sizeLabel(size)) {
             patterns::PatternObject* object = OLE[std::size_t(patterns::patternObjectIndex(species, size))];
-            qCDebug(platform::lcPick).noquote() << list.objectName() << "picked" << text << "and activates" << object->objectName();
+            qCDebug(platform::lcPick).noquote()
+                << list.objectName() << "picked" << text << "and activates" << object->objectName();
             object->setAction(patterns::PatternObject::Activate);
             return;
         }
     }
-    qCDebug(platform::lcPick).noquote() << list.objectName() << "picked" << "the text" << text << "matching no listed size";
+    qCDebug(platform::lcPick).noquote() << list.objectName() << "picked"
+                                        << "the text" << text << "matching no listed size";
 }
 
 void Varlane::Combo1_Click()

@@ -26,7 +26,8 @@ QPixmap sharpest(const char* name, const char* extension, const char* format, qr
 {
     if (devicePixelRatio <= 1)
         return pixmap(QStringLiteral(":/assets/%1.%2").arg(QLatin1String(name), QLatin1String(extension)), format);
-    QPixmap large = pixmap(QStringLiteral(":/assets/%1@2x.%2").arg(QLatin1String(name), QLatin1String(extension)), format);
+    QPixmap large =
+        pixmap(QStringLiteral(":/assets/%1@2x.%2").arg(QLatin1String(name), QLatin1String(extension)), format);
     large.setDevicePixelRatio(2);
     return large;
 }
@@ -97,9 +98,10 @@ QPoint cursorHotSpot(const QByteArray& curFile)
     if (curFile.size() < 22)
         return {};
     const auto* d = reinterpret_cast<const uchar*>(curFile.constData());
-    if (qFromLittleEndian<quint16>(d) != 0 || qFromLittleEndian<quint16>(d + 2) != 2 || qFromLittleEndian<quint16>(d + 4) == 0)
+    if (qFromLittleEndian<quint16>(d) != 0 || qFromLittleEndian<quint16>(d + 2) != 2
+        || qFromLittleEndian<quint16>(d + 4) == 0)
         return {};
-    return { qFromLittleEndian<quint16>(d + 10), qFromLittleEndian<quint16>(d + 12) };
+    return {qFromLittleEndian<quint16>(d + 10), qFromLittleEndian<quint16>(d + 12)};
 }
 
 } // namespace jessamar::pictures

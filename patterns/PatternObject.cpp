@@ -57,7 +57,8 @@ void PatternObject::setAction(Action action)
     try {
         if (m_document.empty())
             throw platform::HandoverError("the object holds no document");
-        const auto path = platform::writeHandoverFile(QString::fromLatin1(handoverFolder), QString::fromLatin1(m_entry.fileName), m_document);
+        const auto path = platform::writeHandoverFile(QString::fromLatin1(handoverFolder),
+                                                      QString::fromLatin1(m_entry.fileName), m_document);
         qCDebug(platform::lcPick).noquote() << objectName() << "hands" << path.c_str() << "to the desktop";
         if (!platform::desktop().openDocument(path))
             throw platform::HandoverError("the desktop has no viewer for the document");

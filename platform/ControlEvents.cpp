@@ -14,7 +14,9 @@ namespace {
 class ClickHook final : public QObject {
 public:
     ClickHook(QWidget* widget, std::function<void()> handler)
-        : QObject(widget), m_widget(widget), m_handler(std::move(handler))
+        : QObject(widget)
+        , m_widget(widget)
+        , m_handler(std::move(handler))
     {
         widget->installEventFilter(this);
     }
@@ -58,7 +60,9 @@ private:
 class MoveHook final : public QObject {
 public:
     MoveHook(QWidget* widget, std::function<void()> handler)
-        : QObject(widget), m_widget(widget), m_handler(std::move(handler))
+        : QObject(widget)
+        , m_widget(widget)
+        , m_handler(std::move(handler))
     {
         widget->setMouseTracking(true);
         widget->installEventFilter(this);
@@ -86,7 +90,8 @@ private:
 class ListClickHook final : public QObject {
 public:
     ListClickHook(QComboBox* list, std::function<void()> handler)
-        : QObject(list), m_view(list->view())
+        : QObject(list)
+        , m_view(list->view())
     {
         m_view->installEventFilter(this); // after the list's own filter, so it runs first
         connect(list, &QComboBox::activated, this, [handler = std::move(handler)] { handler(); });

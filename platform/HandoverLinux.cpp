@@ -150,8 +150,8 @@ Descriptor openBase(const Base& base, QByteArray& canonical)
         canonical += (canonical.endsWith('/') ? "" : "/") + name;
     }
     const struct stat st = statOf(dir.fd());
-    const bool privateEnough = base.mustBeExactlyPrivate ? (st.st_mode & 0777) == 0700
-                                                         : (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    const bool privateEnough =
+        base.mustBeExactlyPrivate ? (st.st_mode & 0777) == 0700 : (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
     if (st.st_uid != ::geteuid() || !privateEnough)
         throw HandoverError("the base of the handover folder is not the user's own private folder");
     return dir;

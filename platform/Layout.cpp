@@ -43,8 +43,9 @@ void readableWhenDisabled(QWidget* text)
     QColor ink = palette.color(QPalette::Disabled, QPalette::Text);
     const bool darker = ground.lightnessF() >= 0.5;
     for (int step = 0; step < 255 && contrast(ink, ground) < 4.5; ++step)
-        ink = darker ? QColor(std::max(ink.red() - 1, 0), std::max(ink.green() - 1, 0), std::max(ink.blue() - 1, 0))
-                     : QColor(std::min(ink.red() + 1, 255), std::min(ink.green() + 1, 255), std::min(ink.blue() + 1, 255));
+        ink = darker
+                  ? QColor(std::max(ink.red() - 1, 0), std::max(ink.green() - 1, 0), std::max(ink.blue() - 1, 0))
+                  : QColor(std::min(ink.red() + 1, 255), std::min(ink.green() + 1, 255), std::min(ink.blue() + 1, 255));
     palette.setColor(QPalette::Disabled, QPalette::Text, ink);
     text->setPalette(palette);
 }
@@ -113,9 +114,8 @@ std::vector<QWidget*> buildControls(QWidget* client, std::span<const ControlRow>
     for (const ControlRow& row : rows) {
         QWidget* parent = client;
         if (row.container) {
-            auto found = std::find_if(built.begin(), built.end(), [&](QWidget* w) {
-                return w->objectName() == QLatin1String(row.container);
-            });
+            auto found = std::find_if(built.begin(), built.end(),
+                                      [&](QWidget* w) { return w->objectName() == QLatin1String(row.container); });
             Q_ASSERT_X(found != built.end(), "buildControls", "a container comes before its children");
             if (found != built.end())
                 parent = *found;

@@ -15,15 +15,15 @@ enum ControlFlag : unsigned {
     NoFlags = 0,
     Bold = 1u << 0,
     Underline = 1u << 1,
-    Disabled = 1u << 2,    // never takes the focus; text cannot be selected
-    MultiLine = 1u << 3,   // text box: wraps at word boundaries, no scroll bars
+    Disabled = 1u << 2, // never takes the focus; text cannot be selected
+    MultiLine = 1u << 3, // text box: wraps at word boundaries, no scroll bars
     ReadOnly = 1u << 4,
     DefaultButton = 1u << 5,
     CancelButton = 1u << 6,
-    AutoSize = 1u << 7,    // label: takes the size of its text, growing to the right
+    AutoSize = 1u << 7, // label: takes the size of its text, growing to the right
     HandCursor = 1u << 8,
     NoFocus = 1u << 9,
-    Stretch = 1u << 10,    // picture: scaled to fill the control, each axis on its own
+    Stretch = 1u << 10, // picture: scaled to fill the control, each axis on its own
     Transparent = 1u << 11 // label: the window's background shows around the letters (as in every label)
 };
 

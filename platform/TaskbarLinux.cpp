@@ -31,7 +31,8 @@ void keepOffTaskbar(QWidget* window)
     // Only the xcb platform has a window manager to ask; offscreen (the tests) may still
     // offer the X11 interface, without a connection.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
+    xcb_connection_t* connection =
+        x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
     if (!connection)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());

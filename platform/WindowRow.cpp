@@ -22,7 +22,8 @@ void centreOnScreen(QWidget* window)
         return;
     const QRect area = screen->availableGeometry();
     const QMargins frame = frameExtents(window);
-    const QSize outer = window->size()
+    const QSize outer =
+        window->size()
         + QSize(twipsToPixels(frame.left() + frame.right()), twipsToPixels(frame.top() + frame.bottom()));
     const int x = area.left() + std::max(0, (area.width() - outer.width()) / 2);
     const int y = area.top() + std::max(0, (area.height() - outer.height()) / 2);
@@ -41,7 +42,7 @@ void applyWindowRow(QWidget* window, const WindowRow& row)
     // The fixed-size hint gives a fixed window the thin frame of one on Windows, where Qt
     // would otherwise draw a resizing frame; other systems ignore it.
     constexpr Qt::WindowFlags closeBoxOnly = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+                                             | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     switch (row.border) {
     case BorderStyle::FixedSingle:
         window->setWindowFlags(Qt::Window | closeBoxOnly);
@@ -52,8 +53,8 @@ void applyWindowRow(QWidget* window, const WindowRow& row)
         window->setFixedSize(client);
         break;
     case BorderStyle::Sizable:
-        window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                               | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+        window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                               | Qt::WindowCloseButtonHint);
         window->resize(client);
         break;
     }

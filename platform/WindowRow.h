@@ -9,7 +9,7 @@ namespace jessamar::platform {
 enum class BorderStyle {
     FixedSingle, // a thin frame, not resizable, with a close box only
     FixedDialog, // the same, for a dialog
-    Sizable      // resizable, with minimise, maximise and close boxes
+    Sizable // resizable, with minimise, maximise and close boxes
 };
 
 enum class StartPosition {

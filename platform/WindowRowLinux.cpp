@@ -13,7 +13,9 @@ namespace {
 // frees the windows that stand with it when it closes, before Qt counts what is left open.
 class OwnerCloseHook final : public QObject {
 public:
-    explicit OwnerCloseHook(QWidget* owner) : QObject(owner), m_owner(owner)
+    explicit OwnerCloseHook(QWidget* owner)
+        : QObject(owner)
+        , m_owner(owner)
     {
         setObjectName(QLatin1String(name));
         owner->installEventFilter(this);

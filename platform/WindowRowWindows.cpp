@@ -35,8 +35,6 @@ QMargins frameExtents(const QWidget* window)
 // owned already, by the program's hidden taskbar owner (TaskbarWindows.cpp), which outlives
 // the main window; the main window as owner would close them with it and take the preview's
 // taskbar button away. So nothing changes here.
-void standWith(QWidget*, QWidget*)
-{
-}
+void standWith(QWidget*, QWidget*) {}
 
 } // namespace jessamar::platform

@@ -1,13 +1,13 @@
 #include "windows/frmAbout.h"
 
+#include "assets/Pictures.h"
 #include "platform/Accessibility.h"
+#include "platform/ControlEvents.h"
 #include "platform/Desktop.h"
 #include "platform/ErrorMode.h"
 #include "platform/Fonts.h"
 #include "platform/Layout.h"
 #include "platform/Lifetime.h"
-#include "assets/Pictures.h"
-#include "platform/ControlEvents.h"
 #include "platform/WindowRow.h"
 
 #include <QCloseEvent>
@@ -25,18 +25,20 @@ using platform::ControlKind;
 using platform::ControlRow;
 using namespace platform; // the control flags
 
-constexpr WindowRow kWindow = {"frmAbout", frmAbout::title, BorderStyle::FixedDialog, false,
-                               StartPosition::CentreScreen, 6270, 4815};
+constexpr WindowRow kWindow = {
+    "frmAbout", frmAbout::title, BorderStyle::FixedDialog, false, StartPosition::CentreScreen, 6270, 4815};
 
 // The address label is laid out with the address it shows; its width in the table is
 // replaced by the width of that text.
 std::array<ControlRow, 4> controlTable(const char* address)
 {
     return {{
-        {"cmdOK", ControlKind::CommandButton, nullptr, "OK", 4800, 3840, 1260, 345, 0, nullptr, DefaultButton | CancelButton},
+        {"cmdOK", ControlKind::CommandButton, nullptr, "OK", 4800, 3840, 1260, 345, 0, nullptr,
+         DefaultButton | CancelButton},
         {"lblURL", ControlKind::Label, nullptr, address, 240, 4320, 4710, 195, 3, nullptr,
          Underline | AutoSize | HandCursor | Transparent},
-        {"lblCopyright", ControlKind::Label, nullptr, authorNotice, 240, 4080, 3015, 195, 2, nullptr, HandCursor | Transparent},
+        {"lblCopyright", ControlKind::Label, nullptr, authorNotice, 240, 4080, 3015, 195, 2, nullptr,
+         HandCursor | Transparent},
         {"lblVersion", ControlKind::Label, nullptr, frmAbout::version, 240, 3840, 1410, 225, 1, nullptr, Transparent},
     }};
 }
@@ -55,7 +57,8 @@ frmAbout::frmAbout(const QString& address)
 
     const QByteArray addressText = address.toUtf8();
     const auto rows = controlTable(addressText.constData());
-    const auto built = platform::buildControls(this, rows, platform::dialogFont("Tahoma"), pictures::handCursor(devicePixelRatioF()));
+    const auto built =
+        platform::buildControls(this, rows, platform::dialogFont("Tahoma"), pictures::handCursor(devicePixelRatioF()));
     cmdOK = qobject_cast<QPushButton*>(built[0]);
     lblURL = qobject_cast<QLabel*>(built[1]);
     lblCopyright = qobject_cast<QLabel*>(built[2]);
@@ -109,9 +112,7 @@ void frmAbout::lblURL_Click()
     platform::desktop().openAddress(lblURL->property("tag").toString());
 }
 
-void frmAbout::lblCopyright_Click()
-{
-}
+void frmAbout::lblCopyright_Click() {}
 
 platform::SingleWindow<frmAbout>& aboutWindow()
 {

@@ -1,10 +1,10 @@
 #include "windows/frmExample.h"
 
+#include "assets/Pictures.h"
+#include "platform/ControlEvents.h"
 #include "platform/Fonts.h"
 #include "platform/Layout.h"
 #include "platform/Lifetime.h"
-#include "assets/Pictures.h"
-#include "platform/ControlEvents.h"
 #include "platform/WindowRow.h"
 
 #include <QLabel>
@@ -17,8 +17,8 @@ using platform::ControlKind;
 using platform::ControlRow;
 using namespace platform; // the control flags
 
-constexpr WindowRow kWindow = {"frmExample", frmExample::title, BorderStyle::Sizable, true,
-                               StartPosition::SystemDefault, 10170, 8625};
+constexpr WindowRow kWindow = {
+    "frmExample", frmExample::title, BorderStyle::Sizable, true, StartPosition::SystemDefault, 10170, 8625};
 
 const ControlRow kControls[] = {
     {"Image1", ControlKind::Picture, nullptr, nullptr, 240, 120, 9735, 8295, 0, nullptr, Stretch | NoFocus},

@@ -46,7 +46,13 @@ constexpr BaseDrawing kRedTailedHawkDrawing{"Red-Tailed Hawk", 13434, kRedTailed
 
 } // namespace
 
-const BaseDrawing &goshawkDrawing() { return kGoshawkDrawing; }
-const BaseDrawing &redTailedHawkDrawing() { return kRedTailedHawkDrawing; }
+const BaseDrawing& goshawkDrawing()
+{
+    return kGoshawkDrawing;
+}
+const BaseDrawing& redTailedHawkDrawing()
+{
+    return kRedTailedHawkDrawing;
+}
 
 } // namespace jessamar::documents

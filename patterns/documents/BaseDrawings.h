@@ -20,12 +20,12 @@ enum class Symmetry { Mirrored, EachHalf, Whole };
 enum class Outline { Main, Opening, Side, CentreLine, CrossLine, SmallCircle };
 
 struct Element {
-    const char *name;
+    const char* name;
     Outline outline;
     ElementKind kind;
     Symmetry symmetry;
-    DesignPoint from;   // unused for a circle
-    DesignPoint to;     // unused for a circle
+    DesignPoint from; // unused for a circle
+    DesignPoint to; // unused for a circle
     DesignPoint centre; // arcs and circle; an arc turns the shorter way round it between its ends
     // The circle's radius. An arc's own radius comes from its ends, blended from the one
     // end's distance to the centre to the other's; its value here is the design's nominal
@@ -34,14 +34,14 @@ struct Element {
 };
 
 struct BaseDrawing {
-    const char *name;
+    const char* name;
     int axis; // X of the vertical mirror axis
     std::span<const Element> elements;
 };
 
 // The 1-inch drawings. Elements of one outline are listed in the order they run round
 // it, starting on the left half.
-const BaseDrawing &goshawkDrawing();
-const BaseDrawing &redTailedHawkDrawing();
+const BaseDrawing& goshawkDrawing();
+const BaseDrawing& redTailedHawkDrawing();
 
 } // namespace jessamar::documents

@@ -4,7 +4,7 @@
 
 namespace jessamar::documents {
 
-const BaseDrawing &baseDrawing(Species species)
+const BaseDrawing& baseDrawing(Species species)
 {
     return species == Species::Goshawk ? goshawkDrawing() : redTailedHawkDrawing();
 }

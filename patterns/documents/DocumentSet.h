@@ -11,12 +11,12 @@ struct BaseDrawing;
 // One carried document: what it draws and the fixed values that make its bytes stable.
 struct DocumentEntry {
     Species species;
-    int sizeHundredths;  // the size in its name, hundredths of an inch
+    int sizeHundredths; // the size in its name, hundredths of an inch
     int scaleHundredths; // how much the page enlarges the 1-inch drawing
-    const char *fileName;
-    const char *creationDate;
-    const char *modDate;
-    const char *identifier; // 32 lower-case hex digits
+    const char* fileName;
+    const char* creationDate;
+    const char* modDate;
+    const char* identifier; // 32 lower-case hex digits
 };
 
 namespace detail {
@@ -29,7 +29,10 @@ inline constexpr DocumentEntry kDocuments[] = {
 } // namespace detail
 
 // The twelve documents, Goshawk sizes first, each species from small to large.
-constexpr std::span<const DocumentEntry> documentSet() { return detail::kDocuments; }
+constexpr std::span<const DocumentEntry> documentSet()
+{
+    return detail::kDocuments;
+}
 
 // Where the document of a species and size stands in the set, or -1 where none is carried.
 // An index, not a pointer, so that compile-time checks can use it in every build (GCC's
@@ -43,6 +46,6 @@ constexpr int documentIndex(Species species, int sizeHundredths)
     return -1;
 }
 
-const BaseDrawing &baseDrawing(Species species);
+const BaseDrawing& baseDrawing(Species species);
 
 } // namespace jessamar::documents

@@ -10,7 +10,7 @@ std::string_view patternDocument(Species species, int sizeHundredths)
     const int i = documentIndex(species, sizeHundredths);
     if (i < 0 || std::size_t(i) >= embedded::count)
         return {};
-    return {reinterpret_cast<const char *>(embedded::data[i]), embedded::size[i]};
+    return {reinterpret_cast<const char*>(embedded::data[i]), embedded::size[i]};
 }
 
 } // namespace jessamar::documents

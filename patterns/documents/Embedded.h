@@ -6,7 +6,7 @@ namespace jessamar::documents::embedded {
 
 // Written by make_documents at build time: the bytes of every document, in the order
 // of documentSet().
-extern const unsigned char *const data[];
+extern const unsigned char* const data[];
 extern const std::size_t size[];
 extern const std::size_t count;
 

@@ -20,7 +20,10 @@ constexpr double kSampleStep = 0.1;
 constexpr double kFineStep = 0.005;
 constexpr double kSearchBound = kChordBound - 0.0003;
 
-PagePoint toPage(GridPoint g) { return {g.x / 100.0, g.y / 100.0}; }
+PagePoint toPage(GridPoint g)
+{
+    return {g.x / 100.0, g.y / 100.0};
+}
 
 double placeCoordinate(int scaleHundredths, int designHundredths)
 {
@@ -53,7 +56,7 @@ bool insidePage(PagePoint p)
 
 // Largest distance between the chord a-b and the curve over [ta, tb], both ways: curve
 // samples to the chord and chord samples to the curve. Stops early once above limit.
-double chordDeviation(const PlacedCurve &curve, GridPoint a, GridPoint b, double ta, double tb, double limit,
+double chordDeviation(const PlacedCurve& curve, GridPoint a, GridPoint b, double ta, double tb, double limit,
                       double step = kSampleStep)
 {
     const PagePoint pa = toPage(a), pb = toPage(b);
@@ -102,7 +105,7 @@ struct Piece {
 // Chords one visible piece [ta, tb] of an arc or circle from grid point first to grid
 // point last: each chord as long as the bound allows, its far end a grid point near the
 // curve inside the printable rectangle.
-Piece chordArc(const PlacedCurve &curve, double ta, double tb, GridPoint first, GridPoint last)
+Piece chordArc(const PlacedCurve& curve, double ta, double tb, GridPoint first, GridPoint last)
 {
     Piece piece;
     piece.points.push_back(first);
@@ -165,7 +168,8 @@ Piece chordArc(const PlacedCurve &curve, double ta, double tb, GridPoint first, 
         }
         if (!found)
             throw std::runtime_error(std::string("no chord within the bound on ") + curve.element().name + " at "
-                                     + std::to_string(current.x) + " " + std::to_string(current.y) + " t " + std::to_string(tc));
+                                     + std::to_string(current.x) + " " + std::to_string(current.y) + " t "
+                                     + std::to_string(tc));
         keep(best, bestT);
         current = best;
         tc = bestT;
@@ -173,7 +177,7 @@ Piece chordArc(const PlacedCurve &curve, double ta, double tb, GridPoint first, 
     throw std::runtime_error(std::string("chording does not end on ") + curve.element().name);
 }
 
-Piece chordPiece(const PlacedCurve &curve, double ta, double tb, GridPoint first, GridPoint last)
+Piece chordPiece(const PlacedCurve& curve, double ta, double tb, GridPoint first, GridPoint last)
 {
     if (curve.kind() == ElementKind::Line) {
         Piece piece{{first, last}, {chordDeviation(curve, first, last, ta, tb, 1e9, kFineStep)}};
@@ -182,10 +186,10 @@ Piece chordPiece(const PlacedCurve &curve, double ta, double tb, GridPoint first
     return chordArc(curve, ta, tb, first, last);
 }
 
-std::vector<Piece> chordCurve(const PlacedCurve &curve)
+std::vector<Piece> chordCurve(const PlacedCurve& curve)
 {
     std::vector<Piece> pieces;
-    for (const auto &[ta, tb] : curve.visibleRanges()) {
+    for (const auto& [ta, tb] : curve.visibleRanges()) {
         const GridPoint first = ta == 0.0 ? curve.fromGrid() : snapCut(curve.at(ta));
         const GridPoint last = tb == 1.0 ? curve.toGrid() : snapCut(curve.at(tb));
         if (first == last && curve.kind() != ElementKind::Circle)
@@ -197,7 +201,7 @@ std::vector<Piece> chordCurve(const PlacedCurve &curve)
 
 // Safety net: cut a segment at the printable rectangle (its end points are inside by
 // construction, so this only ever acts on a fault). Returns false if nothing is left.
-bool clipSegment(GridPoint &a, GridPoint &b)
+bool clipSegment(GridPoint& a, GridPoint& b)
 {
     double t0 = 0, t1 = 1;
     const double dx = b.x - a.x, dy = b.y - a.y;
@@ -218,9 +222,7 @@ bool clipSegment(GridPoint &a, GridPoint &b)
     if (t0 >= t1)
         return false;
     const GridPoint a0 = a;
-    auto cut = [&](double t) {
-        return snapCut({(a0.x + t * dx) / 100.0, (a0.y + t * dy) / 100.0});
-    };
+    auto cut = [&](double t) { return snapCut({(a0.x + t * dx) / 100.0, (a0.y + t * dy) / 100.0}); };
     if (t0 > 0)
         a = cut(t0);
     if (t1 < 1)
@@ -228,10 +230,10 @@ bool clipSegment(GridPoint &a, GridPoint &b)
     return !(a == b);
 }
 
-std::vector<Subpath> clipSubpaths(const std::vector<Subpath> &subpaths)
+std::vector<Subpath> clipSubpaths(const std::vector<Subpath>& subpaths)
 {
     std::vector<Subpath> out;
-    for (const Subpath &path : subpaths) {
+    for (const Subpath& path : subpaths) {
         Subpath current;
         for (std::size_t i = 1; i < path.size(); ++i) {
             GridPoint a = path[i - 1], b = path[i];
@@ -279,8 +281,9 @@ bool insidePrintable(GridPoint p)
     return p.x >= kPrintLeft && p.y >= kPrintBottom && p.x <= kPrintRight;
 }
 
-PlacedCurve::PlacedCurve(const Element &element, bool mirrored, int axis, int k)
-    : m_element(&element), m_mirrored(mirrored)
+PlacedCurve::PlacedCurve(const Element& element, bool mirrored, int axis, int k)
+    : m_element(&element)
+    , m_mirrored(mirrored)
 {
     auto mirrorX = [&](int x) { return mirrored ? 2 * axis - x : x; };
     const DesignPoint from{mirrorX(element.from.x), element.from.y};
@@ -353,7 +356,10 @@ double PlacedCurve::length() const
     return (m_r0 + m_r1) / 2 * std::abs(m_turn);
 }
 
-double PlacedCurve::maxRadius() const { return std::max(m_r0, m_r1); }
+double PlacedCurve::maxRadius() const
+{
+    return std::max(m_r0, m_r1);
+}
 
 std::vector<std::pair<double, double>> PlacedCurve::visibleRanges() const
 {
@@ -388,10 +394,10 @@ std::vector<std::pair<double, double>> PlacedCurve::visibleRanges() const
     return ranges;
 }
 
-std::vector<PlacedCurve> placeDrawing(const BaseDrawing &drawing, int scaleHundredths)
+std::vector<PlacedCurve> placeDrawing(const BaseDrawing& drawing, int scaleHundredths)
 {
     std::vector<PlacedCurve> curves;
-    for (const Element &e : drawing.elements) {
+    for (const Element& e : drawing.elements) {
         curves.emplace_back(e, false, drawing.axis, scaleHundredths);
         if (e.symmetry != Symmetry::Whole)
             curves.emplace_back(e, true, drawing.axis, scaleHundredths);
@@ -402,16 +408,16 @@ std::vector<PlacedCurve> placeDrawing(const BaseDrawing &drawing, int scaleHundr
 double LineWork::maxDeviation() const
 {
     double worst = 0;
-    for (const Chord &c : chords)
+    for (const Chord& c : chords)
         worst = std::max(worst, c.deviation);
     return worst;
 }
 
-LineWork drawLineWork(const BaseDrawing &drawing, int scaleHundredths)
+LineWork drawLineWork(const BaseDrawing& drawing, int scaleHundredths)
 {
     const std::vector<PlacedCurve> curves = placeDrawing(drawing, scaleHundredths);
     const int count = static_cast<int>(curves.size());
-    auto indexOf = [&](const Element &e, bool mirrored) {
+    auto indexOf = [&](const Element& e, bool mirrored) {
         for (int i = 0; i < count; ++i)
             if (&curves[i].element() == &e && curves[i].mirrored() == mirrored)
                 return i;
@@ -422,14 +428,14 @@ LineWork drawLineWork(const BaseDrawing &drawing, int scaleHundredths)
     // left half up, the right half down, then the bottom from right to left.
     using Chain = std::vector<int>;
     auto symmetricLoop = [&](Outline outline) {
-        std::vector<const Element *> elements;
-        for (const Element &e : drawing.elements)
+        std::vector<const Element*> elements;
+        for (const Element& e : drawing.elements)
             if (e.outline == outline)
                 elements.push_back(&e);
         Chain chain;
-        const Element &bottom = *elements.back();
+        const Element& bottom = *elements.back();
         elements.pop_back();
-        for (const Element *e : elements)
+        for (const Element* e : elements)
             chain.push_back(indexOf(*e, false));
         for (auto it = elements.rbegin(); it != elements.rend(); ++it)
             chain.push_back(indexOf(**it, true));
@@ -440,13 +446,13 @@ LineWork drawLineWork(const BaseDrawing &drawing, int scaleHundredths)
     };
     auto sideLoop = [&](bool mirrored) {
         Chain chain;
-        for (const Element &e : drawing.elements)
+        for (const Element& e : drawing.elements)
             if (e.outline == Outline::Side)
                 chain.push_back(indexOf(e, mirrored));
         return chain;
     };
     auto single = [&](Outline outline) {
-        for (const Element &e : drawing.elements)
+        for (const Element& e : drawing.elements)
             if (e.outline == outline)
                 return Chain{indexOf(e, false)};
         throw std::logic_error("outline missing");
@@ -462,24 +468,24 @@ LineWork drawLineWork(const BaseDrawing &drawing, int scaleHundredths)
         pieces[i] = chordCurve(curves[i]);
 
     LineWork work;
-    for (const auto &chains : runChains) {
+    for (const auto& chains : runChains) {
         std::vector<Subpath> run;
-        for (const Chain &chain : chains) {
+        for (const Chain& chain : chains) {
             std::vector<Subpath> paths;
             std::optional<GridPoint> chainEnd;
             for (int index : chain) {
-                const PlacedCurve &curve = curves[index];
+                const PlacedCurve& curve = curves[index];
                 std::vector<Piece> oriented = pieces[index];
                 const bool reversed = chainEnd && !(curve.fromGrid() == *chainEnd) && curve.toGrid() == *chainEnd;
                 if (reversed) {
                     std::reverse(oriented.begin(), oriented.end());
-                    for (Piece &p : oriented) {
+                    for (Piece& p : oriented) {
                         std::reverse(p.points.begin(), p.points.end());
                         std::reverse(p.deviations.begin(), p.deviations.end());
                     }
                 }
                 chainEnd = reversed ? curve.fromGrid() : curve.toGrid();
-                for (const Piece &p : oriented) {
+                for (const Piece& p : oriented) {
                     for (std::size_t s = 0; s + 1 < p.points.size(); ++s)
                         work.chords.push_back({p.points[s], p.points[s + 1], index, p.deviations[s]});
                     if (!paths.empty() && paths.back().back() == p.points.front())
@@ -511,11 +517,11 @@ std::string formatHundredths(int value)
     return s;
 }
 
-std::string pageContent(const LineWork &work)
+std::string pageContent(const LineWork& work)
 {
     std::string text = "/Cs5 CS 0 0 0 SC\n1 J 1 j 0.24 w 10 M []0 d\n/GS1 gs\n1 i \n";
-    for (const auto &run : work.runs) {
-        for (const Subpath &path : run) {
+    for (const auto& run : work.runs) {
+        for (const Subpath& path : run) {
             for (std::size_t i = 0; i < path.size(); ++i) {
                 text += formatHundredths(path[i].x);
                 text += ' ';

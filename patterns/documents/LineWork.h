@@ -21,7 +21,7 @@ inline constexpr double kChordBound = 0.08;
 struct GridPoint {
     int x; // hundredths of a point
     int y;
-    friend bool operator==(const GridPoint &, const GridPoint &) = default;
+    friend bool operator==(const GridPoint&, const GridPoint&) = default;
 };
 
 struct PagePoint {
@@ -40,9 +40,9 @@ bool insidePrintable(GridPoint p);
 // point's distance to the end point's, so that it passes through both table end points.
 class PlacedCurve {
 public:
-    PlacedCurve(const Element &element, bool mirrored, int axis, int scaleHundredths);
+    PlacedCurve(const Element& element, bool mirrored, int axis, int scaleHundredths);
 
-    const Element &element() const { return *m_element; }
+    const Element& element() const { return *m_element; }
     bool mirrored() const { return m_mirrored; }
     ElementKind kind() const { return m_element->kind; }
     PagePoint at(double t) const;
@@ -58,7 +58,7 @@ public:
     std::vector<std::pair<double, double>> visibleRanges() const;
 
 private:
-    const Element *m_element;
+    const Element* m_element;
     bool m_mirrored;
     PagePoint m_from{}, m_to{}, m_centre{};
     double m_r0 = 0, m_r1 = 0, m_theta0 = 0, m_turn = 0;
@@ -66,7 +66,7 @@ private:
 };
 
 // Every element of the drawing, each mirrored one right after its left half.
-std::vector<PlacedCurve> placeDrawing(const BaseDrawing &drawing, int scaleHundredths);
+std::vector<PlacedCurve> placeDrawing(const BaseDrawing& drawing, int scaleHundredths);
 
 using Subpath = std::vector<GridPoint>;
 
@@ -84,10 +84,10 @@ struct LineWork {
 };
 
 // Throws std::runtime_error if some arc cannot be chorded within the bound.
-LineWork drawLineWork(const BaseDrawing &drawing, int scaleHundredths);
+LineWork drawLineWork(const BaseDrawing& drawing, int scaleHundredths);
 
 // The inflated page content: the four state lines, then m, l and S lines.
-std::string pageContent(const LineWork &work);
+std::string pageContent(const LineWork& work);
 
 // "131.85" for 13185; never negative here.
 std::string formatHundredths(int value);

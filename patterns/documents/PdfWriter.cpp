@@ -18,7 +18,10 @@ std::string zeroPadded(long value, int width)
 
 class CountingWriter {
 public:
-    explicit CountingWriter(Sink &sink) : m_sink(sink) {}
+    explicit CountingWriter(Sink& sink)
+        : m_sink(sink)
+    {
+    }
 
     void put(std::string_view bytes)
     {
@@ -29,7 +32,7 @@ public:
     long offset() const { return m_offset; }
 
 private:
-    Sink &m_sink;
+    Sink& m_sink;
     long m_offset = 0;
 };
 
@@ -39,15 +42,15 @@ std::string deflateContent(std::string_view text, int level)
 {
     uLongf size = compressBound(static_cast<uLong>(text.size()));
     std::string out(size, '\0');
-    const int rc = compress2(reinterpret_cast<Bytef *>(out.data()), &size,
-                             reinterpret_cast<const Bytef *>(text.data()), static_cast<uLong>(text.size()), level);
+    const int rc = compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+                             static_cast<uLong>(text.size()), level);
     if (rc != Z_OK)
         throw DocumentError(std::string("zlib compress2 failed: ") + zError(rc) + " (" + std::to_string(rc) + ")");
     out.resize(size);
     return out;
 }
 
-void writeDocument(Sink &sink, const DocumentEntry &entry, std::string_view compressedContent)
+void writeDocument(Sink& sink, const DocumentEntry& entry, std::string_view compressedContent)
 {
     CountingWriter out(sink);
     long offsets[10] = {};
@@ -63,8 +66,8 @@ void writeDocument(Sink &sink, const DocumentEntry &entry, std::string_view comp
     begin(1);
     out.put("<< \r/Type /Pages \r/Kids [ 5 0 R ] \r/Count 1 \r>> \rendobj\r");
     begin(2);
-    out.put(std::string("<< \r/CreationDate (") + entry.creationDate + ")\r/Producer (Acrobat Distiller 4.05 for Windows)\r/ModDate ("
-            + entry.modDate + ")\r>> \rendobj\r");
+    out.put(std::string("<< \r/CreationDate (") + entry.creationDate
+            + ")\r/Producer (Acrobat Distiller 4.05 for Windows)\r/ModDate (" + entry.modDate + ")\r>> \rendobj\r");
     begin(4);
     out.put("<< \r/Type /Catalog \r/Pages 1 0 R \r>> \rendobj\r");
     begin(5);
@@ -92,16 +95,26 @@ void writeDocument(Sink &sink, const DocumentEntry &entry, std::string_view comp
     std::string table = "xref\r0 12 \r";
     for (int i = 0; i < 12; ++i) {
         switch (i) {
-        case 0: table += "0000000003 65535 f\r\n"; break;
-        case 3: table += "0000000010 00001 f\r\n"; break;
-        case 10: table += "0000000011 00001 f\r\n"; break;
-        case 11: table += "0000000000 00001 f\r\n"; break;
-        default: table += zeroPadded(offsets[i], 10) + " 00000 n\r\n"; break;
+        case 0:
+            table += "0000000003 65535 f\r\n";
+            break;
+        case 3:
+            table += "0000000010 00001 f\r\n";
+            break;
+        case 10:
+            table += "0000000011 00001 f\r\n";
+            break;
+        case 11:
+            table += "0000000000 00001 f\r\n";
+            break;
+        default:
+            table += zeroPadded(offsets[i], 10) + " 00000 n\r\n";
+            break;
         }
     }
     out.put(table);
-    out.put(std::string("trailer\r<<\r/Size 12\r/Info 2 0 R \r/Root 4 0 R \r/ID[<") + entry.identifier + "><" + entry.identifier
-            + ">]\r>>\rstartxref\r" + std::to_string(xref) + "\r%%EOF\r");
+    out.put(std::string("trailer\r<<\r/Size 12\r/Info 2 0 R \r/Root 4 0 R \r/ID[<") + entry.identifier + "><"
+            + entry.identifier + ">]\r>>\rstartxref\r" + std::to_string(xref) + "\r%%EOF\r");
 }
 
 } // namespace jessamar::documents

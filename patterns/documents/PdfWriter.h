@@ -30,6 +30,6 @@ std::string deflateContent(std::string_view text, int level = 9);
 // Writes one complete document with the given compressed page content. The layout up
 // to the content stream is the same in every document; a byte offset that comes out
 // different from the fixed one is a bug in this writer (std::logic_error).
-void writeDocument(Sink &sink, const DocumentEntry &entry, std::string_view compressedContent);
+void writeDocument(Sink& sink, const DocumentEntry& entry, std::string_view compressedContent);
 
 } // namespace jessamar::documents

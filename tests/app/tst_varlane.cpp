@@ -23,7 +23,10 @@ class TestVarlane : public QObject, support::MainWindowFixture {
 
 private:
     template <class T = QWidget>
-    T* child(const char* name) const { return support::child<T>(window, name); }
+    T* child(const char* name) const
+    {
+        return support::child<T>(window, name);
+    }
 
     // The file names the desktop was asked to open, in order.
     QStringList opened() const
@@ -91,8 +94,8 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QStringList>("files");
         QTest::newRow("Goshawk") << "Combo1"
-                                 << QStringList{"Gos_Hood_1-Inch.pdf", "Gos_Hood_1.75-Inch.pdf",
-                                                "Gos_Hood_2-Inch.pdf", "Gos_Hood_2.25-Inch.pdf"};
+                                 << QStringList{"Gos_Hood_1-Inch.pdf", "Gos_Hood_1.75-Inch.pdf", "Gos_Hood_2-Inch.pdf",
+                                                "Gos_Hood_2.25-Inch.pdf"};
         QTest::newRow("Red-Tailed Hawk") << "Combo2"
                                          << QStringList{"Red-Tailed_Hood_1-Inch.pdf", "Red-Tailed_Hood_1.75-Inch.pdf",
                                                         "Red-Tailed_Hood_2-Inch.pdf", "Red-Tailed_Hood_2.25-Inch.pdf"};
@@ -171,19 +174,22 @@ private slots:
         static QStringList logged;
         logged.clear();
         QLoggingCategory::setFilterRules(rules);
-        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
-            if (QByteArray(context.category).startsWith("jessamar"))
-                logged << QString::fromLatin1(context.category) + ": " + text;
-        });
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+                if (QByteArray(context.category).startsWith("jessamar"))
+                    logged << QString::fromLatin1(context.category) + ": " + text;
+            });
         desktop.failing = failing;
         pressDown("Combo1", 2);
         qInstallMessageHandler(previous);
         QLoggingCategory::setFilterRules(QString());
 
         // The second pick's lines come last; the first, "1-Inch", says the same of OLE1.
-        QVERIFY2(expected.isEmpty() ? logged.isEmpty() : logged.size() == 2 * expected.size(), qPrintable(logged.join('\n')));
+        QVERIFY2(expected.isEmpty() ? logged.isEmpty() : logged.size() == 2 * expected.size(),
+                 qPrintable(logged.join('\n')));
         for (int i = 0; i < expected.size(); ++i)
-            QVERIFY2(logged[logged.size() - expected.size() + i].startsWith(expected[i]), qPrintable(logged.join('\n')));
+            QVERIFY2(logged[logged.size() - expected.size() + i].startsWith(expected[i]),
+                     qPrintable(logged.join('\n')));
     }
 
     void hintButtonFoldsAndUnfolds()
@@ -231,9 +237,8 @@ private slots:
             focus = QApplication::focusWidget();
             visited << (focus ? focus->objectName() : QStringLiteral("(none)"));
         }
-        QCOMPARE(visited,
-                 (QStringList{"OLE1", "OLE2", "OLE3", "OLE4", "OLE5", "OLE6", "Combo2", "OLE7", "OLE8", "OLE9", "OLE10",
-                              "OLE11", "OLE12", "Command1", "Command2", "Combo1"}));
+        QCOMPARE(visited, (QStringList{"OLE1", "OLE2", "OLE3", "OLE4", "OLE5", "OLE6", "Combo2", "OLE7", "OLE8", "OLE9",
+                                       "OLE10", "OLE11", "OLE12", "Command1", "Command2", "Combo1"}));
     }
 
     // What the table must make true: visible controls stand apart and inside the client

@@ -152,7 +152,7 @@ void TestAssets::icon()
 void TestAssets::iconsDiffer()
 {
     QList<QImage> icons;
-    for (const char* name : { "Varlane.ico", "frmAbout.ico", "frmExample.ico" })
+    for (const char* name : {"Varlane.ico", "frmAbout.ico", "frmExample.ico"})
         icons.append(QImage::fromData(embedded(name), "ICO").convertToFormat(QImage::Format_ARGB32));
     QVERIFY(icons[0] != icons[1]);
     QVERIFY(icons[0] != icons[2]);
@@ -231,7 +231,7 @@ void TestAssets::cursorHotSpotOfOtherData()
 
 void TestAssets::aboutPicture()
 {
-    const Bmp bmp { embedded("about.bmp") };
+    const Bmp bmp{embedded("about.bmp")};
     const QByteArray& d = bmp.d;
     QCOMPARE(d.size(), 160798);
     QCOMPARE(d.left(2), QByteArray("BM"));
@@ -272,14 +272,14 @@ void TestAssets::aboutPicture()
     struct Stripe {
         int top, bottom, left, right;
     };
-    for (Stripe s : { Stripe { 159, 177, 54, 350 }, Stripe { 230, 233, 56, 352 } }) {
+    for (Stripe s : {Stripe{159, 177, 54, 350}, Stripe{230, 233, 56, 352}}) {
         for (int y = s.top; y <= s.bottom; ++y) {
             QVERIFY(isRed(bmp.colour(s.left, y)));
             QVERIFY(isRed(bmp.colour(s.right, y)));
             QVERIFY(!isRed(bmp.colour(s.left - 1, y)));
             QVERIFY(!isRed(bmp.colour(s.right + 1, y)));
         }
-        for (int x : { s.left, s.left + 20, s.right - 2 }) {
+        for (int x : {s.left, s.left + 20, s.right - 2}) {
             QVERIFY(isRed(bmp.colour(x, s.top)));
             QVERIFY(!isRed(bmp.colour(x, s.top - 1)));
             QVERIFY(!isRed(bmp.colour(x, s.bottom + 1)));
@@ -321,8 +321,7 @@ void TestAssets::previewPicture()
             for (int c = 0; c < 3; ++c)
                 QCOMPARE(uchar(d[body + 6 + 3 * c + 1]), 0x11); // no subsampling
         } else {
-            QVERIFY2(marker < 0xc1 || marker > 0xcf || marker == 0xc4 || marker == 0xcc,
-                "a frame other than baseline");
+            QVERIFY2(marker < 0xc1 || marker > 0xcf || marker == 0xc4 || marker == 0xcc, "a frame other than baseline");
         }
         if (marker == 0xda)
             break;
@@ -335,7 +334,7 @@ void TestAssets::previewPicture()
 void TestAssets::hicolorIcons_data()
 {
     QTest::addColumn<int>("size");
-    for (int size : { 32, 48, 64, 128, 256 })
+    for (int size : {32, 48, 64, 128, 256})
         QTest::addRow("%d", size) << size;
 }
 
@@ -361,16 +360,19 @@ void TestAssets::hicolorIcons()
 
 void TestAssets::accessors()
 {
-    for (const QIcon& icon : { pictures::mainIcon(), pictures::aboutIcon(), pictures::previewIcon() }) {
+    for (const QIcon& icon : {pictures::mainIcon(), pictures::aboutIcon(), pictures::previewIcon()}) {
         QVERIFY(!icon.isNull());
         QCOMPARE(icon.pixmap(32, 32).size(), QSize(32, 32));
     }
     // Launchers and doubled screens get the larger drawing, not the 32 scaled up.
     QCOMPARE(pictures::mainIcon().pixmap(64, 64).toImage(),
-        QImage(QStringLiteral(JESSAMAR_ASSETS_DIR "/hicolor/64x64/apps/org.jessamar.Jessamar.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    for (const auto& [icon, name] : { std::pair{ pictures::aboutIcon(), "frmAbout" }, std::pair{ pictures::previewIcon(), "frmExample" } }) {
+             QImage(QStringLiteral(JESSAMAR_ASSETS_DIR "/hicolor/64x64/apps/org.jessamar.Jessamar.png"))
+                 .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    for (const auto& [icon, name] :
+         {std::pair{pictures::aboutIcon(), "frmAbout"}, std::pair{pictures::previewIcon(), "frmExample"}}) {
         QImage large(QStringLiteral(JESSAMAR_ASSETS_DIR "/%1-64.png").arg(QLatin1String(name)));
-        QCOMPARE(icon.pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32), large.convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(icon.pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32),
+                 large.convertToFormat(QImage::Format_ARGB32));
     }
     QCOMPARE(pictures::aboutPicture().size(), QSize(481, 330));
     QCOMPARE(pictures::previewPicture().size(), QSize(675, 628));
@@ -395,13 +397,15 @@ void TestAssets::sharpPictures()
     QFETCH(int, handSize);
     QFETCH(QPoint, hotSpot);
     const int scale = ratio > 1 ? 2 : 1;
-    for (const QPixmap& picture : { pictures::aboutPicture(ratio), pictures::previewPicture(ratio) }) {
+    for (const QPixmap& picture : {pictures::aboutPicture(ratio), pictures::previewPicture(ratio)}) {
         QCOMPARE(picture.devicePixelRatio(), qreal(scale));
-        QVERIFY(picture.deviceIndependentSize() == QSizeF(481, 330) || picture.deviceIndependentSize() == QSizeF(675, 628));
+        QVERIFY(picture.deviceIndependentSize() == QSizeF(481, 330)
+                || picture.deviceIndependentSize() == QSizeF(675, 628));
     }
     QImage source(QStringLiteral(JESSAMAR_ASSETS_DIR "/%1").arg(scale == 2 ? "about@2x.bmp" : "about.bmp"));
     source.setDevicePixelRatio(scale);
-    QCOMPARE(pictures::aboutPicture(ratio).toImage().convertToFormat(QImage::Format_RGB32), source.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(pictures::aboutPicture(ratio).toImage().convertToFormat(QImage::Format_RGB32),
+             source.convertToFormat(QImage::Format_RGB32));
     const QCursor hand = pictures::handCursor(ratio);
     QCOMPARE(hand.pixmap().size(), QSize(handSize, handSize));
     QCOMPARE(hand.hotSpot(), hotSpot);

@@ -10,8 +10,8 @@ namespace docreader {
 std::vector<Segment> Content::segments() const
 {
     std::vector<Segment> out;
-    for (const auto &run : runs)
-        for (const Polyline &p : run)
+    for (const auto& run : runs)
+        for (const Polyline& p : run)
             for (std::size_t i = 1; i < p.size(); ++i)
                 out.push_back({p[i - 1], p[i]});
     return out;
@@ -20,13 +20,13 @@ std::vector<Segment> Content::segments() const
 std::vector<Vertex> Content::vertices() const
 {
     std::vector<Vertex> out;
-    for (const auto &run : runs)
-        for (const Polyline &p : run)
+    for (const auto& run : runs)
+        for (const Polyline& p : run)
             out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
-std::string readFile(const std::string &path)
+std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -34,7 +34,7 @@ std::string readFile(const std::string &path)
     return s.str();
 }
 
-std::string inflate(std::string_view data, bool *ok)
+std::string inflate(std::string_view data, bool* ok)
 {
     z_stream z{};
     *ok = false;
@@ -42,11 +42,11 @@ std::string inflate(std::string_view data, bool *ok)
         return {};
     std::string out;
     char buffer[16384];
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     z.avail_in = static_cast<uInt>(data.size());
     int rc = Z_OK;
     while (rc == Z_OK) {
-        z.next_out = reinterpret_cast<Bytef *>(buffer);
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
         z.avail_out = sizeof buffer;
         rc = ::inflate(&z, Z_NO_FLUSH);
         out.append(buffer, sizeof buffer - z.avail_out);
@@ -81,7 +81,7 @@ int parseHundredths(std::string_view w)
     return value;
 }
 
-Content parseContent(const std::string &text)
+Content parseContent(const std::string& text)
 {
     Content c;
     c.text = text;
@@ -96,7 +96,7 @@ Content parseContent(const std::string &text)
         lines.push_back(text.substr(pos, lf - pos));
         pos = lf + 1;
     }
-    const char *state[] = {"/Cs5 CS 0 0 0 SC", "1 J 1 j 0.24 w 10 M []0 d", "/GS1 gs", "1 i "};
+    const char* state[] = {"/Cs5 CS 0 0 0 SC", "1 J 1 j 0.24 w 10 M []0 d", "/GS1 gs", "1 i "};
     if (lines.size() < 5) {
         c.error = "content too short";
         return c;
@@ -108,7 +108,7 @@ Content parseContent(const std::string &text)
         }
     std::vector<Polyline> run;
     for (std::size_t i = 4; i < lines.size(); ++i) {
-        const std::string &line = lines[i];
+        const std::string& line = lines[i];
         if (line == "S") {
             c.runs.push_back(run);
             run.clear();

@@ -16,7 +16,7 @@ using support::Run;
 using support::run;
 
 // Dark pixels in the lower left quarter of the page, where the drawing stands.
-int inkedPixels(const QString &png)
+int inkedPixels(const QString& png)
 {
     const QImage image = QImage(png).convertToFormat(QImage::Format_Grayscale8);
     int count = 0;
@@ -39,7 +39,7 @@ private slots:
 void TestDocumentEngines::engines_data()
 {
     QTest::addColumn<QString>("path");
-    for (const DocumentEntry &entry : documentSet())
+    for (const DocumentEntry& entry : documentSet())
         QTest::newRow(entry.fileName) << QString(JESSAMAR_DOCUMENT_DIR "/") + entry.fileName;
 }
 

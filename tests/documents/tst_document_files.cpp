@@ -20,12 +20,18 @@ using namespace docreader;
 
 namespace {
 
-std::string documentPath(const char *file) { return std::string(JESSAMAR_DOCUMENT_DIR) + "/" + file; }
+std::string documentPath(const char* file)
+{
+    return std::string(JESSAMAR_DOCUMENT_DIR) + "/" + file;
+}
 
 // Takes the first n bytes, then refuses.
 class FailingSink : public Sink {
 public:
-    explicit FailingSink(std::size_t n) : m_room(n) {}
+    explicit FailingSink(std::size_t n)
+        : m_room(n)
+    {
+    }
     bool write(std::string_view bytes) override
     {
         if (bytes.size() > m_room)
@@ -40,7 +46,7 @@ private:
     std::size_t m_room;
 };
 
-std::string objectBody(const std::string &pdf, long offset, int number)
+std::string objectBody(const std::string& pdf, long offset, int number)
 {
     const std::string head = std::to_string(number) + " 0 obj\r";
     if (pdf.compare(offset, head.size(), head) != 0)
@@ -77,7 +83,7 @@ void TestDocumentFiles::structure_data()
 void TestDocumentFiles::structure()
 {
     QFETCH(int, row);
-    const DocumentEntry &r = documentSet()[row];
+    const DocumentEntry& r = documentSet()[row];
     const std::string pdf = readFile(documentPath(r.fileName));
     QVERIFY2(pdf.size() > 1000, r.fileName);
 
@@ -85,7 +91,8 @@ void TestDocumentFiles::structure()
 
     // Trailer, from the end: the file's last byte is the CR after %%EOF.
     static const QRegularExpression trailerRe(
-        "trailer\r<<\r/Size 12\r/Info 2 0 R \r/Root 4 0 R \r/ID\\[<([0-9a-f]{32})><([0-9a-f]{32})>\\]\r>>\rstartxref\r([0-9]+)\r%%EOF\r$");
+        "trailer\r<<\r/Size 12\r/Info 2 0 R \r/Root 4 0 R "
+        "\r/ID\\[<([0-9a-f]{32})><([0-9a-f]{32})>\\]\r>>\rstartxref\r([0-9]+)\r%%EOF\r$");
     const QString tail = QString::fromLatin1(pdf.data() + pdf.size() - 150, 150);
     const auto t = trailerRe.match(tail);
     QVERIFY2(t.hasMatch(), qPrintable(tail));
@@ -114,7 +121,7 @@ void TestDocumentFiles::structure()
     QCOMPARE(pdf.substr(xref + 11 + 10 * 20, 20), std::string("0000000011 00001 f\r\n"));
     QCOMPARE(pdf.substr(xref + 11 + 11 * 20, 20), std::string("0000000000 00001 f\r\n"));
     const long fixed[][2] = {{1, 16}, {2, 80}, {4, 218}, {5, 271}, {6, 421}, {7, 522}, {8, 701}};
-    for (const auto &f : fixed)
+    for (const auto& f : fixed)
         QCOMPARE(offsets[f[0]], f[1]);
 
     // The objects follow one another in the order 1 2 4 5 6 7 8 9, each ended by "endobj" CR.
@@ -132,8 +139,9 @@ void TestDocumentFiles::structure()
     QCOMPARE(objectBody(pdf, offsets[5], 5),
              std::string("<< \r/Type /Page \r/Parent 1 0 R \r/Resources 6 0 R \r/Contents 8 0 R \r"
                          "/MediaBox [ 0 0 612 792 ] \r/CropBox [ 0 0 612 792 ] \r/Rotate 0 \r>> \r"));
-    QCOMPARE(objectBody(pdf, offsets[6], 6),
-             std::string("<< \r/ProcSet [ /PDF ] \r/ExtGState << /GS1 9 0 R >> \r/ColorSpace << /Cs5 7 0 R >> \r>> \r"));
+    QCOMPARE(
+        objectBody(pdf, offsets[6], 6),
+        std::string("<< \r/ProcSet [ /PDF ] \r/ExtGState << /GS1 9 0 R >> \r/ColorSpace << /Cs5 7 0 R >> \r>> \r"));
     QCOMPARE(objectBody(pdf, offsets[7], 7),
              std::string("[ \r/CalRGB << /WhitePoint [ 0.9505 1 1.089 ] /Gamma [ 2.22221 2.22221 2.22221 ] \r"
                          "/Matrix [ 0.4124 0.2126 0.0193 0.3576 0.71519 0.1192 0.1805 0.0722 0.9505 ] >> \r\r]\r"));
@@ -162,9 +170,9 @@ void TestDocumentFiles::structure()
     const Content content = parseContent(text);
     QVERIFY2(content.error.empty(), content.error.c_str());
     QVERIFY(content.runs.size() == 2 || content.runs.size() == 3);
-    for (const auto &run : content.runs) {
+    for (const auto& run : content.runs) {
         QVERIFY(!run.empty());
-        for (const Polyline &p : run)
+        for (const Polyline& p : run)
             QVERIFY(p.size() >= 2);
     }
 }
@@ -177,7 +185,7 @@ void TestDocumentFiles::drawingsArePinned()
     QFile pinned(PINNED_CONTENT);
     QVERIFY(pinned.open(QIODevice::ReadOnly | QIODevice::Text));
     QMap<QString, QByteArray> digests;
-    for (const QByteArray &line : pinned.readAll().split('\n')) {
+    for (const QByteArray& line : pinned.readAll().split('\n')) {
         if (line.isEmpty())
             continue;
         const QList<QByteArray> fields = line.split(' ');
@@ -185,13 +193,14 @@ void TestDocumentFiles::drawingsArePinned()
         digests.insert(QString::fromLatin1(fields[2]), fields[0]);
     }
     QStringList made;
-    for (const DocumentEntry &entry : documentSet()) {
+    for (const DocumentEntry& entry : documentSet()) {
         made << entry.fileName;
         bool ok = false;
         const std::string content = inflate(streamData(readFile(documentPath(entry.fileName))), &ok);
         QVERIFY2(ok, entry.fileName);
         const QByteArray digest = QCryptographicHash::hash(QByteArrayView(content.data(), qsizetype(content.size())),
-                                                           QCryptographicHash::Sha256).toHex();
+                                                           QCryptographicHash::Sha256)
+                                      .toHex();
         QVERIFY2(digests.value(entry.fileName) == digest, qPrintable(QString("%1  %2").arg(digest, entry.fileName)));
     }
     made.sort();
@@ -200,7 +209,7 @@ void TestDocumentFiles::drawingsArePinned()
 
 void TestDocumentFiles::embeddedCopies()
 {
-    for (const DocumentEntry &r : documentSet()) {
+    for (const DocumentEntry& r : documentSet()) {
         const std::string onDisk = readFile(documentPath(r.fileName));
         QVERIFY(!onDisk.empty());
         QVERIFY2(patternDocument(r.species, r.sizeHundredths) == onDisk, r.fileName);
@@ -222,13 +231,14 @@ void TestDocumentFiles::writerFailsOnShortWrite_data()
 void TestDocumentFiles::writerFailsOnShortWrite()
 {
     QFETCH(int, room);
-    const DocumentEntry &entry = documentSet()[0];
-    const std::string compressed = deflateContent(pageContent(drawLineWork(baseDrawing(entry.species), entry.scaleHundredths)));
+    const DocumentEntry& entry = documentSet()[0];
+    const std::string compressed =
+        deflateContent(pageContent(drawLineWork(baseDrawing(entry.species), entry.scaleHundredths)));
     FailingSink sink(room);
     try {
         writeDocument(sink, entry, compressed);
         QFAIL("no error from a sink that refused bytes");
-    } catch (const DocumentError &e) {
+    } catch (const DocumentError& e) {
         QVERIFY(QString(e.what()).contains("could not write"));
     }
     QVERIFY(sink.written <= std::size_t(room));
@@ -282,7 +292,7 @@ void TestDocumentFiles::toolIsDeterministic()
     QVERIFY(tool.waitForFinished(60000));
     QCOMPARE(tool.exitCode(), 0);
     QCOMPARE(tool.readAllStandardError(), QByteArray());
-    for (const DocumentEntry &r : documentSet())
+    for (const DocumentEntry& r : documentSet())
         QVERIFY2(readFile(dir.filePath(r.fileName).toStdString()) == readFile(documentPath(r.fileName)), r.fileName);
 }
 

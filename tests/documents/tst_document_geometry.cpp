@@ -31,9 +31,15 @@ struct Point {
     double y;
 };
 
-Point toPoint(Vertex v) { return {v.x / 100.0, v.y / 100.0}; }
+Point toPoint(Vertex v)
+{
+    return {v.x / 100.0, v.y / 100.0};
+}
 
-double between(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double between(Point a, Point b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 double segmentDistance(Point p, Point a, Point b)
 {
@@ -42,7 +48,10 @@ double segmentDistance(Point p, Point a, Point b)
     return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
 }
 
-double segmentDistance(Point p, Segment s) { return segmentDistance(p, toPoint(s.a), toPoint(s.b)); }
+double segmentDistance(Point p, Segment s)
+{
+    return segmentDistance(p, toPoint(s.a), toPoint(s.b));
+}
 
 // One element of a base drawing on the page, worked out here from its table row alone, so
 // that a fault in the generator's placing or arcs cannot hide behind its own curves: a
@@ -50,7 +59,7 @@ double segmentDistance(Point p, Segment s) { return segmentDistance(p, toPoint(s
 // axis, and an arc is the shorter way between its ends on the circle of its centre and
 // radius.
 struct Curve {
-    const Element *element;
+    const Element* element;
     Point from{}, to{}, centre{};
     double radius = 0;
     double start = 0, turn = 0; // an arc's angle at `from` and its signed turn to `to`
@@ -59,7 +68,8 @@ struct Curve {
     double slack = 0;
     Vertex fromGrid{}, toGrid{}; // the end points on the grid
 
-    Curve(const Element &e, bool mirrored, int axis, int scale) : element(&e)
+    Curve(const Element& e, bool mirrored, int axis, int scale)
+        : element(&e)
     {
         const auto side = [&](DesignPoint d) { return mirrored ? DesignPoint{2 * axis - d.x, d.y} : d; };
         const auto place = [&](DesignPoint d) {
@@ -114,15 +124,16 @@ struct Curve {
         const double onCircle = std::abs(between(p, centre) - radius);
         if (kind() == ElementKind::Circle)
             return onCircle;
-        const double t = std::remainder(std::atan2(p.y - centre.y, p.x - centre.x) - start, 2 * std::numbers::pi) / turn;
+        const double t =
+            std::remainder(std::atan2(p.y - centre.y, p.x - centre.x) - start, 2 * std::numbers::pi) / turn;
         return t >= 0 && t <= 1 ? onCircle : std::min(between(p, from), between(p, to));
     }
 };
 
-std::vector<Curve> placeElements(const BaseDrawing &drawing, int scale)
+std::vector<Curve> placeElements(const BaseDrawing& drawing, int scale)
 {
     std::vector<Curve> curves;
-    for (const Element &e : drawing.elements) {
+    for (const Element& e : drawing.elements) {
         curves.emplace_back(e, false, drawing.axis, scale);
         if (e.symmetry != Symmetry::Whole)
             curves.emplace_back(e, true, drawing.axis, scale);
@@ -133,19 +144,20 @@ std::vector<Curve> placeElements(const BaseDrawing &drawing, int scale)
 // On the printable part of the page by more than `margin`.
 bool printable(Point p, double margin)
 {
-    return p.x >= kLeftEdge / 100.0 + margin && p.x <= kRightEdge / 100.0 - margin && p.y >= kBottomEdge / 100.0 + margin;
+    return p.x >= kLeftEdge / 100.0 + margin && p.x <= kRightEdge / 100.0 - margin
+           && p.y >= kBottomEdge / 100.0 + margin;
 }
 
 struct Page {
     Content content;
     std::vector<Curve> curves;
     std::vector<Segment> segments;
-    std::vector<int> owner;          // best-fitting curve of each segment
-    std::vector<double> deviation;   // its distance from that curve
+    std::vector<int> owner; // best-fitting curve of each segment
+    std::vector<double> deviation; // its distance from that curve
 };
 
 // The farthest any point of the segment lies from the curve.
-double departure(Segment s, const Curve &curve)
+double departure(Segment s, const Curve& curve)
 {
     const Point a = toPoint(s.a), b = toPoint(s.b);
     const int n = std::max(4, int(std::ceil(between(a, b) / 0.05)));
@@ -157,7 +169,7 @@ double departure(Segment s, const Curve &curve)
     return worst;
 }
 
-Page loadPage(const DocumentEntry &entry)
+Page loadPage(const DocumentEntry& entry)
 {
     Page page;
     bool ok = false;
@@ -165,7 +177,7 @@ Page loadPage(const DocumentEntry &entry)
     page.content = parseContent(inflate(streamData(pdf), &ok));
     page.curves = placeElements(baseDrawing(entry.species), entry.scaleHundredths);
     page.segments = page.content.segments();
-    for (const Segment &s : page.segments) {
+    for (const Segment& s : page.segments) {
         int best = -1;
         double bestDeparture = 1e9;
         for (int i = 0; i < int(page.curves.size()); ++i) {
@@ -181,21 +193,24 @@ Page loadPage(const DocumentEntry &entry)
     return page;
 }
 
-const DocumentEntry &entryFor(Species species, int size)
+const DocumentEntry& entryFor(Species species, int size)
 {
-    for (const DocumentEntry &s : documentSet())
+    for (const DocumentEntry& s : documentSet())
         if (s.species == species && s.sizeHundredths == size)
             return s;
     throw std::logic_error("no such document");
 }
 
-bool hasSegment(const Page &p, Vertex a, Vertex b)
+bool hasSegment(const Page& p, Vertex a, Vertex b)
 {
     return std::any_of(p.segments.begin(), p.segments.end(),
-                       [&](const Segment &s) { return (s.a == a && s.b == b) || (s.a == b && s.b == a); });
+                       [&](const Segment& s) { return (s.a == a && s.b == b) || (s.a == b && s.b == a); });
 }
 
-double page(int scale, double design) { return 2.25 + scale / 100.0 * design; }
+double page(int scale, double design)
+{
+    return 2.25 + scale / 100.0 * design;
+}
 
 } // namespace
 
@@ -237,19 +252,19 @@ void TestDocumentGeometry::rows()
     }
 }
 
-#define LOAD_PAGE                                                                                                      \
-    QFETCH(int, species);                                                                                              \
-    QFETCH(int, size);                                                                                                 \
-    const DocumentEntry &entry = entryFor(Species(species), size);                                                        \
-    QCOMPARE(entry.scaleHundredths, size);                                                                              \
-    const Page p = loadPage(entry);                                                                                     \
+#define LOAD_PAGE \
+    QFETCH(int, species); \
+    QFETCH(int, size); \
+    const DocumentEntry& entry = entryFor(Species(species), size); \
+    QCOMPARE(entry.scaleHundredths, size); \
+    const Page p = loadPage(entry); \
     QVERIFY2(p.content.error.empty(), p.content.error.c_str())
 
 void TestDocumentGeometry::gridAndPrintableArea()
 {
     LOAD_PAGE;
     QVERIFY(!p.segments.empty());
-    for (const Vertex &v : p.content.vertices()) {
+    for (const Vertex& v : p.content.vertices()) {
         QVERIFY2((v.x - 225) % 12 == 0 && (v.y - 225) % 12 == 0, qPrintable(QString("%1 %2").arg(v.x).arg(v.y)));
         QVERIFY(v.x >= 225 && v.y >= 225 && v.x <= 60909);
     }
@@ -260,17 +275,21 @@ void TestDocumentGeometry::chordsKeepToTheirElements()
     LOAD_PAGE;
     double worst = 0;
     for (std::size_t i = 0; i < p.segments.size(); ++i) {
-        const Curve &curve = p.curves[p.owner[i]];
+        const Curve& curve = p.curves[p.owner[i]];
         worst = std::max(worst, p.deviation[i] - curve.slack);
-        const Segment &s = p.segments[i];
+        const Segment& s = p.segments[i];
         QVERIFY2(p.deviation[i] <= kBound + curve.slack + kTolerance,
                  qPrintable(QString("segment %1 %2 - %3 %4 is %5 pt off %6")
-                                .arg(s.a.x).arg(s.a.y).arg(s.b.x).arg(s.b.y).arg(p.deviation[i])
+                                .arg(s.a.x)
+                                .arg(s.a.y)
+                                .arg(s.b.x)
+                                .arg(s.b.y)
+                                .arg(p.deviation[i])
                                 .arg(curve.element->name)));
     }
     qInfo("%zu segments, largest deviation %.5f pt beyond the tables' own", p.segments.size(), worst);
     // Straight elements are single segments between their end points on the grid.
-    for (const Curve &c : p.curves)
+    for (const Curve& c : p.curves)
         if (c.kind() == ElementKind::Line)
             QVERIFY2(hasSegment(p, c.fromGrid, c.toGrid), c.element->name);
 }
@@ -278,7 +297,7 @@ void TestDocumentGeometry::chordsKeepToTheirElements()
 void TestDocumentGeometry::everyElementIsDrawn()
 {
     LOAD_PAGE;
-    for (const Curve &curve : p.curves) {
+    for (const Curve& curve : p.curves) {
         // Every point of the element on the printable part of the page. Where the bottom
         // edge sags below the page, so flat that a point within the table's own slack of
         // the edge may be either side of it, only the points clear of it count.
@@ -290,11 +309,14 @@ void TestDocumentGeometry::everyElementIsDrawn()
                 continue;
             ++drawn;
             double nearest = 1e9;
-            for (const Segment &s : p.segments)
+            for (const Segment& s : p.segments)
                 nearest = std::min(nearest, segmentDistance(q, s));
             QVERIFY2(nearest <= kBound + curve.slack + kTolerance,
                      qPrintable(QString("%1: %2 %3 is %4 pt from the line work")
-                                    .arg(curve.element->name).arg(q.x).arg(q.y).arg(nearest)));
+                                    .arg(curve.element->name)
+                                    .arg(q.x)
+                                    .arg(q.y)
+                                    .arg(nearest)));
         }
         QVERIFY2(drawn > 0, curve.element->name);
     }
@@ -304,13 +326,13 @@ void TestDocumentGeometry::outlinesCloseAndMarksMeet()
 {
     LOAD_PAGE;
     std::map<std::pair<int, int>, int> degree;
-    for (const Segment &s : p.segments) {
+    for (const Segment& s : p.segments) {
         ++degree[{s.a.x, s.a.y}];
         ++degree[{s.b.x, s.b.y}];
     }
     // Consecutive elements share their end points on the grid.
     const Curve *centre = nullptr, *cross = nullptr;
-    for (const Curve &c : p.curves) {
+    for (const Curve& c : p.curves) {
         if (c.kind() != ElementKind::Circle) {
             for (Vertex v : {c.fromGrid, c.toGrid})
                 QVERIFY2((degree[{v.x, v.y}] >= 2), c.element->name);
@@ -329,11 +351,12 @@ void TestDocumentGeometry::outlinesCloseAndMarksMeet()
     for (Vertex v : {centre->fromGrid, centre->toGrid, cross->fromGrid, cross->toGrid})
         ++marks[{v.x, v.y}];
     QCOMPARE(marks.size(), std::size_t(4));
-    for (const auto &[v, d] : degree) {
+    for (const auto& [v, d] : degree) {
         if (v.second == kBottomEdge)
             QVERIFY2(d == 1, qPrintable(QString("%1 %2").arg(v.first).arg(v.second)));
         else
-            QVERIFY2(d % 2 == (marks.count(v) ? 1 : 0), qPrintable(QString("degree %3 at %1 %2").arg(v.first).arg(v.second).arg(d)));
+            QVERIFY2(d % 2 == (marks.count(v) ? 1 : 0),
+                     qPrintable(QString("degree %3 at %1 %2").arg(v.first).arg(v.second).arg(d)));
     }
     // The cross line crosses the centre line.
     const Vertex c0 = centre->fromGrid, c1 = centre->toGrid, x0 = cross->fromGrid, x1 = cross->toGrid;
@@ -351,7 +374,7 @@ void TestDocumentGeometry::extentAndCircle()
     QFETCH(double, lowest);
     const double step = kGrid / 100.0;
     int minX = 1 << 30, maxX = 0, minY = 1 << 30, maxY = 0;
-    for (const Vertex &v : p.content.vertices()) {
+    for (const Vertex& v : p.content.vertices()) {
         minX = std::min(minX, v.x);
         maxX = std::max(maxX, v.x);
         minY = std::min(minY, v.y);
@@ -371,7 +394,7 @@ void TestDocumentGeometry::extentAndCircle()
 
     // The small circle: radius 4.80·k, centre 19.20·k above the cross line.
     int crossY = 0;
-    for (const Curve &c : p.curves)
+    for (const Curve& c : p.curves)
         if (c.element->outline == Outline::CrossLine && hasSegment(p, c.fromGrid, c.toGrid))
             crossY = c.fromGrid.y;
     std::vector<Vertex> circle;
@@ -381,12 +404,14 @@ void TestDocumentGeometry::extentAndCircle()
             circle.push_back(p.segments[i].a);
     }
     QVERIFY(circle.size() >= 8);
-    const auto [lo, hi] = std::minmax_element(circle.begin(), circle.end(), [](Vertex a, Vertex b) { return a.y < b.y; });
-    const auto [le, ri] = std::minmax_element(circle.begin(), circle.end(), [](Vertex a, Vertex b) { return a.x < b.x; });
+    const auto [lo, hi] =
+        std::minmax_element(circle.begin(), circle.end(), [](Vertex a, Vertex b) { return a.y < b.y; });
+    const auto [le, ri] =
+        std::minmax_element(circle.begin(), circle.end(), [](Vertex a, Vertex b) { return a.x < b.x; });
     const double cx = (le->x + ri->x) / 200.0, cy = (lo->y + hi->y) / 200.0;
     const double k = size / 100.0;
     QVERIFY2(std::abs(cy - crossY / 100.0 - 19.20 * k) <= step, qPrintable(QString::number(cy)));
-    for (const Vertex &v : circle) {
+    for (const Vertex& v : circle) {
         const double r = std::hypot(v.x / 100.0 - cx, v.y / 100.0 - cy);
         QVERIFY2(std::abs(r - 4.80 * k) <= kBound + step / 2, qPrintable(QString::number(r)));
     }
@@ -397,9 +422,9 @@ void TestDocumentGeometry::bottomEdge()
     LOAD_PAGE;
     const double k = size / 100.0;
     std::vector<Vertex> cuts;
-    for (const auto &run : p.content.runs)
-        for (const Polyline &path : run)
-            for (const Vertex &v : {path.front(), path.back()})
+    for (const auto& run : p.content.runs)
+        for (const Polyline& path : run)
+            for (const Vertex& v : {path.front(), path.back()})
                 if (v.y == kBottomEdge)
                     cuts.push_back(v);
     if (Species(species) == Species::RedTailedHawk) {
@@ -415,7 +440,7 @@ void TestDocumentGeometry::bottomEdge()
         QVERIFY2(from < lowestX[b] && lowestX[b] < to, qPrintable(QString("%1 %2").arg(from).arg(to)));
         QVERIFY2(to - from > 15 * k && to - from < 25 * k, qPrintable(QString::number(to - from)));
         // Nothing is drawn across the break.
-        for (const Segment &s : p.segments) {
+        for (const Segment& s : p.segments) {
             const double x0 = std::min(s.a.x, s.b.x) / 100.0, x1 = std::max(s.a.x, s.b.x) / 100.0;
             if (x1 > from && x0 < to)
                 QVERIFY(std::min(s.a.y, s.b.y) / 100.0 > 2.25 + 5 * k);
@@ -437,17 +462,17 @@ void TestDocumentGeometry::twoInchIsOneInchDoubled()
     const Page two = loadPage(entryFor(Species(species), 200));
     auto doubled = [](Vertex v) { return Vertex{225 + 2 * (v.x - 225), 225 + 2 * (v.y - 225)}; };
     std::vector<Segment> oneDoubled;
-    for (const Segment &s : one.segments)
+    for (const Segment& s : one.segments)
         oneDoubled.push_back({doubled(s.a), doubled(s.b)});
     // Each page keeps within 0.08 of its curves, so doubled the two stay within
     // 2 · 0.08 + 0.08 of each other.
     const double bound = 3 * kBound + kTolerance;
-    auto farthest = [](const std::vector<Segment> &from, const std::vector<Segment> &to) {
+    auto farthest = [](const std::vector<Segment>& from, const std::vector<Segment>& to) {
         double worst = 0;
-        for (const Segment &s : from)
+        for (const Segment& s : from)
             for (Vertex v : {s.a, s.b}) {
                 double nearest = 1e9;
-                for (const Segment &t : to)
+                for (const Segment& t : to)
                     nearest = std::min(nearest, segmentDistance(toPoint(v), t));
                 worst = std::max(worst, nearest);
             }

@@ -147,7 +147,10 @@ Page loadPage(const DocumentEntry& entry)
     return page;
 }
 
-PagePoint toPoint(docreader::Vertex v) { return {v.x / 100.0, v.y / 100.0}; }
+PagePoint toPoint(docreader::Vertex v)
+{
+    return {v.x / 100.0, v.y / 100.0};
+}
 
 const PlacedCurve& curveOf(const Page& page, Outline outline)
 {
@@ -189,12 +192,18 @@ QString partOf(const Page& page, const docreader::Segment& s)
         }
     }
     switch (best->element().outline) {
-    case Outline::Main: return QStringLiteral("bottom edge");
-    case Outline::Opening: return QStringLiteral("opening");
-    case Outline::Side: return best->mirrored() ? QStringLiteral("right tip") : QStringLiteral("left tip");
-    case Outline::CentreLine: return QStringLiteral("centre line");
-    case Outline::CrossLine: return QStringLiteral("cross line");
-    case Outline::SmallCircle: return QStringLiteral("small circle");
+    case Outline::Main:
+        return QStringLiteral("bottom edge");
+    case Outline::Opening:
+        return QStringLiteral("opening");
+    case Outline::Side:
+        return best->mirrored() ? QStringLiteral("right tip") : QStringLiteral("left tip");
+    case Outline::CentreLine:
+        return QStringLiteral("centre line");
+    case Outline::CrossLine:
+        return QStringLiteral("cross line");
+    case Outline::SmallCircle:
+        return QStringLiteral("small circle");
     }
     return {};
 }
@@ -336,7 +345,8 @@ private slots:
             QVERIFY2(std::abs(drawn - line.length()) <= kGridPoints + 1e-6,
                      qPrintable(QStringLiteral("drawn %1 pt, designed %2 pt").arg(drawn).arg(line.length())));
             const QString mismatch = compareLength(outline == Outline::CrossLine ? listed.cross : listed.centre, drawn);
-            QVERIFY2(mismatch.isEmpty(), qPrintable(QLatin1String(line.element().name) + QStringLiteral(": ") + mismatch));
+            QVERIFY2(mismatch.isEmpty(),
+                     qPrintable(QLatin1String(line.element().name) + QStringLiteral(": ") + mismatch));
         }
     }
 
@@ -370,7 +380,8 @@ private slots:
         }
         QVERIFY2(losses.keys() == parts, qPrintable(QStringLiteral("drawn: ") + describe(lost)));
         for (auto it = losses.begin(); it != losses.end(); ++it)
-            QVERIFY2(roundsTo(it.value(), lost.value(it.key()), 1), qPrintable(QStringLiteral("drawn: ") + describe(lost)));
+            QVERIFY2(roundsTo(it.value(), lost.value(it.key()), 1),
+                     qPrintable(QStringLiteral("drawn: ") + describe(lost)));
     }
 };
 

@@ -57,10 +57,14 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("role");
 
-        QTest::newRow("Goshawk list") << "Combo1" << "Goshawk hood size" << int(QAccessible::ComboBox);
-        QTest::newRow("Red-Tailed Hawk list") << "Combo2" << "Red-Tailed Hawk hood size" << int(QAccessible::ComboBox);
-        QTest::newRow("hint button") << "Command2" << "Don't see the size you want?" << int(QAccessible::Button);
-        QTest::newRow("Close") << "Command1" << "Close" << int(QAccessible::Button);
+        QTest::newRow("Goshawk list") << "Combo1"
+                                      << "Goshawk hood size" << int(QAccessible::ComboBox);
+        QTest::newRow("Red-Tailed Hawk list") << "Combo2"
+                                              << "Red-Tailed Hawk hood size" << int(QAccessible::ComboBox);
+        QTest::newRow("hint button") << "Command2"
+                                     << "Don't see the size you want?" << int(QAccessible::Button);
+        QTest::newRow("Close") << "Command1"
+                               << "Close" << int(QAccessible::Button);
         const struct {
             const char* bird;
             const char* prefix;
@@ -70,8 +74,8 @@ private slots:
             const char* sizes[] = {"1", "1.5", "1.75", "2", "2.25", "2.5"};
             for (int i = 0; i < 6; ++i) {
                 const QString name = QStringLiteral("%1 %2-inch pattern").arg(bird.bird, sizes[i]);
-                QTest::addRow("%s", qPrintable(name)) << QStringLiteral("OLE%1").arg(bird.firstObject + i) << name
-                                                       << int(QAccessible::Client);
+                QTest::addRow("%s", qPrintable(name))
+                    << QStringLiteral("OLE%1").arg(bird.firstObject + i) << name << int(QAccessible::Client);
             }
         }
     }
@@ -109,8 +113,10 @@ private slots:
     {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("bird");
-        QTest::newRow("Goshawk") << "Combo1" << "Goshawk";
-        QTest::newRow("Red-Tailed Hawk") << "Combo2" << "Red-Tailed Hawk";
+        QTest::newRow("Goshawk") << "Combo1"
+                                 << "Goshawk";
+        QTest::newRow("Red-Tailed Hawk") << "Combo2"
+                                         << "Red-Tailed Hawk";
     }
 
     void aPickedListStillSaysItsBird()
@@ -165,7 +171,9 @@ private slots:
         };
         const auto contrast = [](const QColor& a, const QColor& b) {
             const auto luminance = [](const QColor& c) {
-                const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+                const auto linear = [](double v) {
+                    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+                };
                 return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
             };
             const double la = luminance(a), lb = luminance(b);
@@ -176,8 +184,9 @@ private slots:
         qInfo("hint %s on %s: %.2f:1", qPrintable(ink.name()), qPrintable(ground.name()), hintContrast);
         QVERIFY2(hintContrast >= 4.5, qPrintable(QString::number(hintContrast)));
         const auto [buttonInk, buttonGround] = inkAndGround(button);
-        QVERIFY2(contrast(buttonInk, buttonGround) > hintContrast + 3,
-                 qPrintable(QStringLiteral("the button's caption %1 on %2").arg(buttonInk.name(), buttonGround.name())));
+        QVERIFY2(
+            contrast(buttonInk, buttonGround) > hintContrast + 3,
+            qPrintable(QStringLiteral("the button's caption %1 on %2").arg(buttonInk.name(), buttonGround.name())));
     }
 
     void aboutWindowFocusStopsHaveNames()

@@ -87,7 +87,7 @@ private slots:
             QVERIFY2(owner.status == 0, qPrintable(path + ": " + owner.output()));
             const QString package = owner.output().section(':', 0, 0).trimmed();
             QVERIFY2(depends.contains(package), qPrintable(match.captured(1) + " comes from " + package
-                                                          + ", which is not in Depends: " + depends.join(", ")));
+                                                           + ", which is not in Depends: " + depends.join(", ")));
         }
         QVERIFY(libraries >= 4);
     }

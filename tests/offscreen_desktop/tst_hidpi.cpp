@@ -35,7 +35,8 @@ bool captionFits(const QWidget* widget)
     if (auto* button = qobject_cast<const QPushButton*>(widget))
         return metrics.horizontalAdvance(button->text()) + 8 <= button->width();
     if (auto* label = qobject_cast<const QLabel*>(widget))
-        return label->text().isEmpty() || label->wordWrap() || metrics.horizontalAdvance(label->text()) <= label->width();
+        return label->text().isEmpty() || label->wordWrap()
+               || metrics.horizontalAdvance(label->text()) <= label->width();
     if (auto* frame = qobject_cast<const QGroupBox*>(widget))
         return metrics.horizontalAdvance(frame->title()) + 16 <= frame->width();
     return true;
@@ -196,7 +197,8 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QStringList, environment);
-        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]"), "_");
+        const QString tag =
+            QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]"), "_");
         const Measurement base = measureIn(window, {"QT_SCALE_FACTOR=1"}, tag + "-1");
         const Measurement high = measureIn(window, environment, tag + "-2");
         QVERIFY(!base.lines.isEmpty());

@@ -49,8 +49,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(prefix.isValid());
-        const Run install = run(QStringLiteral(JESSAMAR_CMAKE),
-                                {"--install", JESSAMAR_BUILD_DIR, "--prefix", prefix.path()});
+        const Run install =
+            run(QStringLiteral(JESSAMAR_CMAKE), {"--install", JESSAMAR_BUILD_DIR, "--prefix", prefix.path()});
         QVERIFY2(install.status == 0, qPrintable(install.output()));
     }
 
@@ -105,10 +105,10 @@ private slots:
         QFile file(metainfo);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString xml = QString::fromUtf8(file.readAll());
-        for (const QString& needed : {"<id>" + kAppId + "</id>",
-                                      "<launchable type=\"desktop-id\">" + kAppId + ".desktop</launchable>",
-                                      QStringLiteral("<binary>jessamar</binary>"), QStringLiteral("<content_rating"),
-                                      QStringLiteral("<summary>"), QStringLiteral("<description>")})
+        for (const QString& needed :
+             {"<id>" + kAppId + "</id>", "<launchable type=\"desktop-id\">" + kAppId + ".desktop</launchable>",
+              QStringLiteral("<binary>jessamar</binary>"), QStringLiteral("<content_rating"),
+              QStringLiteral("<summary>"), QStringLiteral("<description>")})
             QVERIFY2(xml.contains(needed), qPrintable(needed));
         QVERIFY(!xml.contains('@')); // every placeholder filled in
     }
@@ -158,7 +158,8 @@ private slots:
     {
         const Run dynamic = run("readelf", {"-d", installed("bin/jessamar")});
         QCOMPARE(dynamic.status, 0);
-        QVERIFY2(!dynamic.output().contains("RPATH") && !dynamic.output().contains("RUNPATH"), qPrintable(dynamic.output()));
+        QVERIFY2(!dynamic.output().contains("RPATH") && !dynamic.output().contains("RUNPATH"),
+                 qPrintable(dynamic.output()));
 
         QTemporaryDir elsewhere;
         QProcess program;

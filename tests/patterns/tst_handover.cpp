@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include <dirent.h>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <grp.h>
 #include <map>
 #include <sys/stat.h>
@@ -118,7 +118,8 @@ Outcome handOverAs(uid_t uid, const QByteArrayList& environment, const QByteArra
         try {
             if (!ready)
                 throw HandoverError("cannot become the user");
-            report = "Y" + QByteArray::fromStdString(writeHandoverFile("jessamar", "Gos_Hood_2-Inch.pdf", bytes).native());
+            report =
+                "Y" + QByteArray::fromStdString(writeHandoverFile("jessamar", "Gos_Hood_2-Inch.pdf", bytes).native());
         } catch (const HandoverError& error) {
             report = QByteArray("N") + error.what();
         }
@@ -273,8 +274,7 @@ private slots:
             << QByteArrayList{"file $S/tmp/jessamar-$U 0644 other"} << QByteArrayList{home} << cache << true;
         QTest::newRow("neither cache nor runtime folder: nothing, nowhere")
             << QByteArrayList{} << QByteArrayList{} << QByteArray() << true;
-        QTest::newRow("HOME unset: the runtime folder")
-            << QByteArrayList{} << QByteArrayList{run} << runtime << true;
+        QTest::newRow("HOME unset: the runtime folder") << QByteArrayList{} << QByteArrayList{run} << runtime << true;
         QTest::newRow("runtime folder of another user")
             << QByteArrayList{"dir $S/run 0700 other"} << QByteArrayList{run} << QByteArray() << true;
         QTest::newRow("runtime folder writable by all")
@@ -373,13 +373,15 @@ private slots:
             const QByteArray file = folder + "/Gos_Hood_2-Inch.pdf";
             QCOMPARE(outcome.pathOrError, file);
             const struct stat folderStat = lstatOf(folder), fileStat = lstatOf(file);
-            QVERIFY2(S_ISDIR(folderStat.st_mode) && folderStat.st_uid == user && (folderStat.st_mode & 07777) == 0700, as);
+            QVERIFY2(S_ISDIR(folderStat.st_mode) && folderStat.st_uid == user && (folderStat.st_mode & 07777) == 0700,
+                     as);
             QVERIFY2(S_ISREG(fileStat.st_mode) && fileStat.st_uid == user && (fileStat.st_mode & 07777) == 0600, as);
             QCOMPARE(readBytes(file), QByteArray(document.data(), qsizetype(document.size())));
             // Nothing else changed: at most the folders on the way to the file were made.
             for (const auto& [path, state] : after) {
                 const bool made = path == file || folder == path || folder.startsWith(path + '/');
-                QVERIFY2(made ? !before.count(path) || before.at(path) == state : before.count(path) && before.at(path) == state,
+                QVERIFY2(made ? !before.count(path) || before.at(path) == state
+                              : before.count(path) && before.at(path) == state,
                          as + "changed: " + path);
             }
             for (const auto& [path, state] : before)

@@ -17,7 +17,10 @@ private slots:
         ignoringErrors({
             [&] { ran << "first"; },
             [&] { throw std::runtime_error("disk full"); },
-            [&] { ran << "third"; throw 42; },
+            [&] {
+                ran << "third";
+                throw 42;
+            },
             [&] { ran << "fourth"; },
         });
         QCOMPARE(ran, (QStringList{"first", "third", "fourth"}));

@@ -88,7 +88,7 @@ private slots:
         QVERIFY2(fields.size() >= 3, qPrintable(motif));
         const uint functions = fields[1].trimmed().toUInt(nullptr, 16);
         QCOMPARE(functions & (0x08 | 0x10), 0u); // no minimise, no maximise
-        QVERIFY(functions & 0x20);               // close
+        QVERIFY(functions & 0x20); // close
     }
 };
 

@@ -67,8 +67,10 @@ private slots:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("name");
-        QTest::newRow("About") << "?" << "frmAbout";
-        QTest::newRow("preview") << "Current Project..." << "frmExample";
+        QTest::newRow("About") << "?"
+                               << "frmAbout";
+        QTest::newRow("preview") << "Current Project..."
+                                 << "frmExample";
     }
 
     void openAndClose()
@@ -79,16 +81,28 @@ private slots:
         const auto close = [&](QWidget* open, int way) {
             if (name == "frmAbout") {
                 switch (way % 4) {
-                case 0: QTest::mouseClick(open->findChild<QWidget*>("cmdOK"), Qt::LeftButton); break;
-                case 1: QTest::keyClick(open, Qt::Key_Escape); break;
-                case 2: QTest::keyClick(open, Qt::Key_Return); break;
-                default: open->close(); // the close box
+                case 0:
+                    QTest::mouseClick(open->findChild<QWidget*>("cmdOK"), Qt::LeftButton);
+                    break;
+                case 1:
+                    QTest::keyClick(open, Qt::Key_Escape);
+                    break;
+                case 2:
+                    QTest::keyClick(open, Qt::Key_Return);
+                    break;
+                default:
+                    open->close(); // the close box
                 }
             } else {
                 switch (way % 3) {
-                case 0: QTest::mouseClick(open->findChild<QWidget*>("Image1"), Qt::LeftButton); break;
-                case 1: QTest::mouseClick(open, Qt::LeftButton, {}, QPoint(4, 4)); break; // the margin
-                default: open->close();
+                case 0:
+                    QTest::mouseClick(open->findChild<QWidget*>("Image1"), Qt::LeftButton);
+                    break;
+                case 1:
+                    QTest::mouseClick(open, Qt::LeftButton, {}, QPoint(4, 4));
+                    break; // the margin
+                default:
+                    open->close();
                 }
             }
         };

@@ -1,6 +1,6 @@
 #include "app/Varlane.h"
-#include "platform/Handover.h"
 #include "patterns/documents/Documents.h"
+#include "platform/Handover.h"
 #include "platform/Lifetime.h"
 #include "support/MainWindow.h"
 
@@ -176,10 +176,16 @@ private slots:
             if (root) {
                 if (!mountRuntime(MS_RDONLY, "mode=0700"))
                     QSKIP("root ignores permissions and this machine lets no tmpfs be mounted");
-                clear = [&] { QCOMPARE(::mount(nullptr, QFile::encodeName(runtime()).constData(), nullptr, MS_REMOUNT, "mode=0700"), 0); };
+                clear = [&] {
+                    QCOMPARE(
+                        ::mount(nullptr, QFile::encodeName(runtime()).constData(), nullptr, MS_REMOUNT, "mode=0700"),
+                        0);
+                };
             } else {
                 QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::ExeOwner);
-                clear = [&] { QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); };
+                clear = [&] {
+                    QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                };
             }
         } else if (fault == "full") {
             if (!mountRuntime(0, "size=16k,mode=0700"))
@@ -188,12 +194,11 @@ private slots:
             QFile filler(runtime() + "/filler");
             QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
             const QByteArray block(4096, 'x');
-            while (filler.write(block) == block.size()) {
-            }
+            while (filler.write(block) == block.size()) {}
             filler.close();
             clear = [&] { QVERIFY(QFile::remove(runtime() + "/filler")); };
         } else if (fault == "half-written" || fault == "no-progress" || fault == "interrupted") {
-            setHandoverWriteForTesting(fault == "half-written" ? fillsUpHalfWay
+            setHandoverWriteForTesting(fault == "half-written"  ? fillsUpHalfWay
                                        : fault == "no-progress" ? makesNoProgress
                                                                 : interruptedOnce);
             clear = [] { setHandoverWriteForTesting(nullptr); };
@@ -252,7 +257,8 @@ private slots:
         if (fault == "directory")
             QCOMPARE(contents(firstName() + "/kept/file"), QByteArray("kept"));
         if (fault == "folder-link" || fault == "link")
-            QCOMPARE(QDir(userDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"notes.txt"});
+            QCOMPARE(QDir(userDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{"notes.txt"});
         // Nothing half-made is left behind, whether or not the pick got through.
         if (QFileInfo(folder()).isDir() && !QFileInfo(folder()).isSymLink()) {
             for (const QString& name : QDir(folder()).entryList(QDir::Files | QDir::Hidden))
@@ -262,7 +268,7 @@ private slots:
         clear();
         desktop.clear();
         press(Qt::Key_Down); // "1.75-Inch"
-        press(Qt::Key_Up);   // "1-Inch" again, where the fault was
+        press(Qt::Key_Up); // "1-Inch" again, where the fault was
         QCOMPARE(desktop.documents.size(), std::size_t(2));
         QCOMPARE(desktop.documents[0].bytes, document(175));
         QCOMPARE(desktop.documents[1].path, firstName());

@@ -61,7 +61,10 @@ class TestRandomUse : public QObject, support::MainWindowFixture {
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
     template <class T>
-    const T& oneOf(const QList<T>& list) { return list[below(int(list.size()))]; }
+    const T& oneOf(const QList<T>& list)
+    {
+        return list[below(int(list.size()))];
+    }
 
     void note(const QString& event)
     {
@@ -122,7 +125,8 @@ class TestRandomUse : public QObject, support::MainWindowFixture {
         QWidget* chosen = popup && below(3) ? popup : (open.isEmpty() ? nullptr : oneOf(open));
         if (!chosen)
             return "nothing open";
-        const QString where = chosen->objectName().isEmpty() ? QString(chosen->metaObject()->className()) : chosen->objectName();
+        const QString where =
+            chosen->objectName().isEmpty() ? QString(chosen->metaObject()->className()) : chosen->objectName();
         switch (below(12)) {
         case 0:
         case 1:
@@ -137,16 +141,21 @@ class TestRandomUse : public QObject, support::MainWindowFixture {
                 QTest::mouseClick(target, button, {}, local);
             else
                 QTest::mouseDClick(target, button, {}, local);
-            return QStringLiteral("click %1 at %2,%3 on %4").arg(button).arg(at.x()).arg(at.y()).arg(target->objectName());
+            return QStringLiteral("click %1 at %2,%3 on %4")
+                .arg(button)
+                .arg(at.x())
+                .arg(at.y())
+                .arg(target->objectName());
         }
         case 3:
         case 4: { // a key, to whatever has the focus, or to a window
-            static const QList<Qt::Key> keys = {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown,
-                                                Qt::Key_PageUp, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Enter,
-                                                Qt::Key_Escape, Qt::Key_Space, Qt::Key_Left, Qt::Key_Right, Qt::Key_1,
-                                                Qt::Key_2, Qt::Key_A, Qt::Key_F4};
+            static const QList<Qt::Key> keys = {
+                Qt::Key_Down, Qt::Key_Up,      Qt::Key_Home,   Qt::Key_End,   Qt::Key_PageDown, Qt::Key_PageUp,
+                Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape,   Qt::Key_Space,
+                Qt::Key_Left, Qt::Key_Right,   Qt::Key_1,      Qt::Key_2,     Qt::Key_A,        Qt::Key_F4};
             const Qt::Key key = oneOf(keys);
-            const Qt::KeyboardModifiers modifiers = below(8) ? Qt::NoModifier : (below(2) ? Qt::AltModifier : Qt::ShiftModifier);
+            const Qt::KeyboardModifiers modifiers =
+                below(8) ? Qt::NoModifier : (below(2) ? Qt::AltModifier : Qt::ShiftModifier);
             QWidget* target = below(4) ? chosen : QApplication::focusWidget();
             if (popup)
                 target = popup->focusWidget() ? popup->focusWidget() : popup;
@@ -164,7 +173,8 @@ class TestRandomUse : public QObject, support::MainWindowFixture {
         case 6: { // a named control of the main window
             if (!window || !window->isVisible())
                 return "main window gone";
-            static const QList<const char*> names = {"Combo1", "Combo2", "Combo1", "Combo2", "Command2", "Command2", "Command1"};
+            static const QList<const char*> names = {"Combo1",   "Combo2",   "Combo1",  "Combo2",
+                                                     "Command2", "Command2", "Command1"};
             const char* name = oneOf(names);
             // The Close button ends the program; rarely, so that runs stay long.
             if (qstrcmp(name, "Command1") == 0 && below(10))
@@ -229,7 +239,9 @@ class TestRandomUse : public QObject, support::MainWindowFixture {
         if (!uncaught.isEmpty())
             return "uncaught error: " + uncaught.join("; ");
         if (live<frmAbout>().size() > 1 || live<frmExample>().size() > 1)
-            return QStringLiteral("%1 About and %2 preview windows").arg(live<frmAbout>().size()).arg(live<frmExample>().size());
+            return QStringLiteral("%1 About and %2 preview windows")
+                .arg(live<frmAbout>().size())
+                .arg(live<frmExample>().size());
         if (window) {
             for (const char* name : {"Combo1", "Combo2"}) {
                 auto* list = window->findChild<QComboBox*>(name);
@@ -242,19 +254,24 @@ class TestRandomUse : public QObject, support::MainWindowFixture {
             const QString caption = window->findChild<QPushButton*>("Command2")->text();
             const int height = window->height();
             const bool folded = caption == QLatin1String(Varlane::hintCaption)
-                && height == jessamar::platform::twipsToPixels(2700 - 390);
+                                && height == jessamar::platform::twipsToPixels(2700 - 390);
             const bool unfolded = caption == "OK" && height == jessamar::platform::twipsToPixels(4480 - 390);
             if (!folded && !unfolded)
                 return QStringLiteral("caption '%1' with a window %2 pixels high").arg(caption).arg(height);
         }
         if (desktop.documents.size() != picks.size())
-            return QStringLiteral("%1 picks but %2 documents handed over").arg(picks.size()).arg(desktop.documents.size());
+            return QStringLiteral("%1 picks but %2 documents handed over")
+                .arg(picks.size())
+                .arg(desktop.documents.size());
         for (; checkedPicks < picks.size(); ++checkedPicks) {
             const Pick& pick = picks[checkedPicks];
             const auto& handed = desktop.documents[checkedPicks];
-            const QString name = (pick.species == Species::Goshawk ? "Gos_Hood_" : "Red-Tailed_Hood_") + kSizes[pick.index] + ".pdf";
+            const QString name =
+                (pick.species == Species::Goshawk ? "Gos_Hood_" : "Red-Tailed_Hood_") + kSizes[pick.index] + ".pdf";
             if (handed.fileName() != name || handed.bytes != support::carriedDocument(name))
-                return QStringLiteral("pick %1 of %2 handed over %3").arg(checkedPicks + 1).arg(name, handed.fileName());
+                return QStringLiteral("pick %1 of %2 handed over %3")
+                    .arg(checkedPicks + 1)
+                    .arg(name, handed.fileName());
         }
         for (const QString& address : desktop.addresses) {
             if (address != QString::fromUtf8(jessamar::authorAddress()))
@@ -279,8 +296,10 @@ private slots:
 
     void randomEventsKeepTheInvariants()
     {
-        const unsigned seed = qEnvironmentVariableIsSet("JESSAMAR_SEED") ? qEnvironmentVariableIntValue("JESSAMAR_SEED") : 20030309u;
-        const int events = qEnvironmentVariableIsSet("JESSAMAR_EVENTS") ? qEnvironmentVariableIntValue("JESSAMAR_EVENTS") : 10000;
+        const unsigned seed =
+            qEnvironmentVariableIsSet("JESSAMAR_SEED") ? qEnvironmentVariableIntValue("JESSAMAR_SEED") : 20030309u;
+        const int events =
+            qEnvironmentVariableIsSet("JESSAMAR_EVENTS") ? qEnvironmentVariableIntValue("JESSAMAR_EVENTS") : 10000;
         rng.seed(seed);
         QVERIFY(startProgram());
 
@@ -314,10 +333,11 @@ private slots:
                 ++restarts;
             }
             if (!error.isEmpty()) {
-                QFAIL(qPrintable(QStringLiteral("seed %1, event %2: %3\nreplay with JESSAMAR_SEED=%1; the last events:\n  %4")
-                                     .arg(seed)
-                                     .arg(event)
-                                     .arg(error, recent.join("\n  "))));
+                QFAIL(qPrintable(
+                    QStringLiteral("seed %1, event %2: %3\nreplay with JESSAMAR_SEED=%1; the last events:\n  %4")
+                        .arg(seed)
+                        .arg(event)
+                        .arg(error, recent.join("\n  "))));
             }
         }
         qInfo("seed %u: %d events, %zu picks, %d restarts", seed, events, picks.size(), restarts);

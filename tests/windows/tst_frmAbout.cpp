@@ -1,5 +1,5 @@
-#include "platform/Fonts.h"
 #include "assets/Pictures.h"
+#include "platform/Fonts.h"
 #include "platform/Lifetime.h"
 #include "platform/Twips.h"
 #include "support/RecordingDesktop.h"

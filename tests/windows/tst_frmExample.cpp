@@ -178,8 +178,10 @@ private slots:
         QLabel* image = picture(preview);
         QCOMPARE(image->focusPolicy(), Qt::NoFocus);
         const QImage drawn = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage stretched = image->pixmap().toImage().convertToFormat(QImage::Format_RGB32).scaled(
-            image->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage stretched = image->pixmap()
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_RGB32)
+                                     .scaled(image->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QCOMPARE(image->pixmap().size(), QSize(675, 628));
         QCOMPARE(drawn.size(), QSize(649, 553));
         // Corners and middle match the whole picture squeezed into the box, which an

@@ -24,8 +24,10 @@ private slots:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("windowName");
-        QTest::newRow("?") << "?" << "frmAbout";
-        QTest::newRow("Current Project...") << "Current Project..." << "frmExample";
+        QTest::newRow("?") << "?"
+                           << "frmAbout";
+        QTest::newRow("Current Project...") << "Current Project..."
+                                            << "frmExample";
     }
 
     void commandShowsOneWindow()

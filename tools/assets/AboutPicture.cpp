@@ -20,7 +20,7 @@ const QColor leatherDark(134, 90, 52);
 QRgb mix(const QColor& a, const QColor& b, qreal t)
 {
     return qRgb(qRound(a.red() * (1 - t) + b.red() * t), qRound(a.green() * (1 - t) + b.green() * t),
-        qRound(a.blue() * (1 - t) + b.blue() * t));
+                qRound(a.blue() * (1 - t) + b.blue() * t));
 }
 
 // Each colour of the logo and the steps that its antialiased edges take into the
@@ -28,12 +28,30 @@ QRgb mix(const QColor& a, const QColor& b, qreal t)
 QList<QRgb> logoPalette()
 {
     return {
-        ground.rgb(), ink.rgb(), yellow.rgb(), green.rgb(), red.rgb(), orangeRed.rgb(), sleeve.rgb(),
-        leather.rgb(), leatherDark.rgb(),
-        mix(ground, ink, 0.25), mix(ground, ink, 0.5), mix(ground, ink, 0.75),
-        mix(ground, green, 0.5), mix(red, green, 0.5), mix(ground, red, 0.5), mix(ground, orangeRed, 0.5),
-        mix(red, orangeRed, 0.5), mix(ink, orangeRed, 0.5), mix(ink, yellow, 0.5), mix(ground, ink, 0.125),
-        mix(ground, sleeve, 0.5), mix(ink, leather, 0.5), mix(ground, leather, 0.5), mix(leather, leatherDark, 0.5),
+        ground.rgb(),
+        ink.rgb(),
+        yellow.rgb(),
+        green.rgb(),
+        red.rgb(),
+        orangeRed.rgb(),
+        sleeve.rgb(),
+        leather.rgb(),
+        leatherDark.rgb(),
+        mix(ground, ink, 0.25),
+        mix(ground, ink, 0.5),
+        mix(ground, ink, 0.75),
+        mix(ground, green, 0.5),
+        mix(red, green, 0.5),
+        mix(ground, red, 0.5),
+        mix(ground, orangeRed, 0.5),
+        mix(red, orangeRed, 0.5),
+        mix(ink, orangeRed, 0.5),
+        mix(ink, yellow, 0.5),
+        mix(ground, ink, 0.125),
+        mix(ground, sleeve, 0.5),
+        mix(ink, leather, 0.5),
+        mix(ground, leather, 0.5),
+        mix(leather, leatherDark, 0.5),
         mix(ink, green, 0.5),
     };
 }
@@ -157,13 +175,13 @@ void drawHawk(QPainter& p)
 {
     // Head, back and breast in one outline.
     QPainterPath body;
-    body.moveTo(126, 30);                           // forehead above the beak
-    body.cubicTo(130, 12, 154, 4, 170, 14);         // crown
-    body.cubicTo(180, 22, 184, 36, 186, 48);        // nape
-    body.cubicTo(196, 64, 200, 84, 194, 104);       // back, behind the wing
-    body.cubicTo(184, 112, 166, 114, 152, 112);     // under the tail coverts
-    body.cubicTo(134, 108, 120, 92, 118, 74);       // belly
-    body.cubicTo(116, 60, 124, 50, 132, 46);        // breast to throat
+    body.moveTo(126, 30); // forehead above the beak
+    body.cubicTo(130, 12, 154, 4, 170, 14); // crown
+    body.cubicTo(180, 22, 184, 36, 186, 48); // nape
+    body.cubicTo(196, 64, 200, 84, 194, 104); // back, behind the wing
+    body.cubicTo(184, 112, 166, 114, 152, 112); // under the tail coverts
+    body.cubicTo(134, 108, 120, 92, 118, 74); // belly
+    body.cubicTo(116, 60, 124, 50, 132, 46); // breast to throat
     p.setPen(line(2.2));
     p.setBrush(ground);
     p.drawPath(body);
@@ -188,7 +206,7 @@ void drawHawk(QPainter& p)
 
     // Breast streaks.
     p.setPen(line(1.2));
-    const QPointF streaks[] = { { 130, 62 }, { 138, 70 }, { 126, 78 }, { 136, 86 }, { 130, 96 }, { 144, 98 }, { 144, 80 } };
+    const QPointF streaks[] = {{130, 62}, {138, 70}, {126, 78}, {136, 86}, {130, 96}, {144, 98}, {144, 80}};
     for (QPointF s : streaks)
         p.drawLine(s, s + QPointF(1.5, 5));
 
@@ -216,7 +234,7 @@ void drawHawk(QPainter& p)
     p.setBrush(ground);
     p.drawChord(QRectF(132, 92, 30, 26), 180 * 16, 180 * 16);
     p.setBrush(yellow);
-    for (qreal x : { 138.0, 154.0 }) {
+    for (qreal x : {138.0, 154.0}) {
         QPainterPath foot;
         foot.moveTo(x, 104);
         foot.lineTo(x + 6, 104);

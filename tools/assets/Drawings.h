@@ -13,8 +13,8 @@ namespace assets {
 // one antialiased at any pixel size, so the hicolor PNGs and the 8-bit icons come from
 // the same lines.
 using Drawing = void (*)(QPainter&);
-void drawPerchedHawk(QPainter& p);   // main window and program
-void drawFlyingHawk(QPainter& p);    // About window
+void drawPerchedHawk(QPainter& p); // main window and program
+void drawFlyingHawk(QPainter& p); // About window
 void drawHawkSilhouette(QPainter& p); // preview window
 QImage renderDrawing(Drawing draw, int size);
 
@@ -23,7 +23,7 @@ QImage renderDrawing(Drawing draw, int size);
 
 // The hand over the About window's labels, 16 colours, 32 pixels at scale 1; the hot spot
 // is the first white pixel inside the fingertip, `scale` times (6, 1).
-constexpr QPoint handHotSpot { 6, 1 };
+constexpr QPoint handHotSpot{6, 1};
 IconImage handCursor(int scale = 1);
 
 // The About window's background: the maker's logo on off-white, Format_Indexed8, 481 x 330

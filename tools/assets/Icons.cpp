@@ -154,7 +154,7 @@ void drawFlyingHawk(QPainter& p)
     p.drawLine(QPointF(12.6, 23.8), QPointF(19.4, 23.8));
 
     // Wings: the wrist held forward, the primaries spread at the tips like fingers.
-    for (int side : { -1, 1 }) {
+    for (int side : {-1, 1}) {
         auto pt = [side](qreal x, qreal y) { return QPointF(16 + side * x, y); };
         QPainterPath wing;
         wing.moveTo(pt(1.6, 10.6));
@@ -202,7 +202,7 @@ void drawFlyingHawk(QPainter& p)
     p.setBrush(QColor(236, 190, 60));
     p.drawEllipse(QRectF(15.2, 3.4, 1.6, 1.2));
     p.setBrush(QColor(40, 36, 40));
-    p.drawPolygon(QPolygonF({ { 15.4, 3.8 }, { 16.6, 3.8 }, { 16.0, 2.4 } }));
+    p.drawPolygon(QPolygonF({{15.4, 3.8}, {16.6, 3.8}, {16.0, 2.4}}));
 }
 
 // The black silhouette of a hawk perched on a grey branch, low on the left.

@@ -36,7 +36,7 @@ QList<QRgb> medianCut(std::vector<QRgb> colours, int count)
             return best;
         }
     };
-    std::vector<Box> boxes { Box { std::move(colours) } };
+    std::vector<Box> boxes{Box{std::move(colours)}};
     while (int(boxes.size()) < count) {
         int pick = -1, pickRange = 0, pickChannel = 0;
         for (int i = 0; i < int(boxes.size()); ++i) {
@@ -57,7 +57,7 @@ QList<QRgb> medianCut(std::vector<QRgb> colours, int count)
         std::sort(m.begin(), m.end(), [&](QRgb a, QRgb b) { return key(a) != key(b) ? key(a) < key(b) : a < b; });
         std::vector<QRgb> upper(m.begin() + m.size() / 2, m.end());
         m.resize(m.size() / 2);
-        boxes.push_back(Box { std::move(upper) });
+        boxes.push_back(Box{std::move(upper)});
     }
     QList<QRgb> palette;
     for (const Box& b : boxes) {
@@ -105,8 +105,8 @@ IconImage toIconImage(const QImage& drawing, int opaqueCount, int paletteSize)
         opaqueCount = int(std::count_if(order.begin(), order.end(), [&](int i) { return alpha(i) >= 128; }));
     if (opaqueCount > 0 && alpha(order[size_t(opaqueCount - 1)]) == 0)
         throw Failure("the drawing covers only "
-            + std::to_string(std::count_if(order.begin(), order.end(), [&](int i) { return alpha(i) > 0; }))
-            + " pixels, fewer than the icon must show");
+                      + std::to_string(std::count_if(order.begin(), order.end(), [&](int i) { return alpha(i) > 0; }))
+                      + " pixels, fewer than the icon must show");
     std::vector<bool> keep(order.size(), false);
     for (int k = 0; k < opaqueCount; ++k)
         keep[size_t(order[size_t(k)])] = true;
@@ -116,7 +116,7 @@ IconImage toIconImage(const QImage& drawing, int opaqueCount, int paletteSize)
         if (keep[size_t(i)])
             colours.push_back(argb.pixel(i % w, i / w) | 0xff000000u);
     std::set<QRgb> distinct(colours.begin(), colours.end());
-    QList<QRgb> palette { qRgb(0, 0, 0) };
+    QList<QRgb> palette{qRgb(0, 0, 0)};
     if (int(distinct.size()) < paletteSize)
         palette.append(QList<QRgb>(distinct.begin(), distinct.end()));
     else
@@ -128,7 +128,7 @@ IconImage toIconImage(const QImage& drawing, int opaqueCount, int paletteSize)
     out.image = QImage(w, h, QImage::Format_Indexed8);
     out.image.setColorTable(palette);
     out.transparent = QImage(w, h, QImage::Format_Mono);
-    out.transparent.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
+    out.transparent.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const bool opaque = keep[size_t(y * w + x)];

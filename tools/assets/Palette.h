@@ -11,7 +11,7 @@ namespace assets {
 // is Format_Indexed8 with `paletteSize` entries, entry 0 black for the transparent
 // pixels; the colours of the kept pixels are reduced to fit by median cut.
 struct IconImage {
-    QImage image;       // Format_Indexed8
+    QImage image; // Format_Indexed8
     QImage transparent; // Format_Mono, 1 = transparent
 };
 IconImage toIconImage(const QImage& drawing, int opaqueCount, int paletteSize);

@@ -13,9 +13,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -41,15 +41,15 @@ QIcon glyph(Glyph g)
     switch (g) {
     case Glyph::New:
         p.setBrush(Qt::white);
-        p.drawPolygon(QPolygonF({ { 3.5, 1.5 }, { 10.5, 1.5 }, { 13.5, 4.5 }, { 13.5, 14.5 }, { 3.5, 14.5 } }));
+        p.drawPolygon(QPolygonF({{3.5, 1.5}, {10.5, 1.5}, {13.5, 4.5}, {13.5, 14.5}, {3.5, 14.5}}));
         p.drawLine(QPointF(10.5, 1.5), QPointF(10.5, 4.5));
         p.drawLine(QPointF(10.5, 4.5), QPointF(13.5, 4.5));
         break;
     case Glyph::Open:
         p.setBrush(QColor(236, 196, 96));
-        p.drawPolygon(QPolygonF({ { 1.5, 3.5 }, { 6.5, 3.5 }, { 7.5, 5.5 }, { 13.5, 5.5 }, { 13.5, 13.5 }, { 1.5, 13.5 } }));
+        p.drawPolygon(QPolygonF({{1.5, 3.5}, {6.5, 3.5}, {7.5, 5.5}, {13.5, 5.5}, {13.5, 13.5}, {1.5, 13.5}}));
         p.setBrush(QColor(250, 220, 130));
-        p.drawPolygon(QPolygonF({ { 3.5, 7.5 }, { 15.5, 7.5 }, { 13.5, 13.5 }, { 1.5, 13.5 } }));
+        p.drawPolygon(QPolygonF({{3.5, 7.5}, {15.5, 7.5}, {13.5, 13.5}, {1.5, 13.5}}));
         break;
     case Glyph::Save:
         p.setBrush(QColor(70, 100, 170));
@@ -96,7 +96,7 @@ QIcon glyph(Glyph g)
         p.setBrush(Qt::white);
         p.drawRect(QRectF(1.5, 1.5, 13, 13));
         p.setPen(QPen(QColor(40, 110, 190), 1.5));
-        p.drawPolyline(QPolygonF({ { 3, 11 }, { 6, 7 }, { 9, 9 }, { 13, 4 } }));
+        p.drawPolyline(QPolygonF({{3, 11}, {6, 7}, {9, 9}, {13, 4}}));
         break;
     case Glyph::Help:
         p.setBrush(QColor(70, 120, 200));
@@ -117,7 +117,7 @@ QIcon glyph(Glyph g)
 class WeightChart : public QWidget {
 public:
     using QWidget::QWidget;
-    QSize sizeHint() const override { return { 200, 56 }; }
+    QSize sizeHint() const override { return {200, 56}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -128,11 +128,12 @@ protected:
         p.setPen(palette().color(QPalette::Mid));
         p.setBrush(Qt::white);
         p.drawRect(r);
-        const int grams[] = { 1142, 1138, 1131, 1126, 1120, 1118, 1112, 1108, 1110, 1102,
-            1098, 1094, 1096, 1090, 1086, 1088, 1084, 1081, 1083, 1080, 1105 };
+        const int grams[] = {1142, 1138, 1131, 1126, 1120, 1118, 1112, 1108, 1110, 1102, 1098,
+                             1094, 1096, 1090, 1086, 1088, 1084, 1081, 1083, 1080, 1105};
         const int n = int(std::size(grams));
         auto at = [&](int i, int g) {
-            return QPointF(r.left() + 6 + i * (r.width() - 12) / (n - 1), r.bottom() - 6 - (g - 1070) * (r.height() - 12) / 80.0);
+            return QPointF(r.left() + 6 + i * (r.width() - 12) / (n - 1),
+                           r.bottom() - 6 - (g - 1070) * (r.height() - 12) / 80.0);
         };
         p.setPen(QPen(QColor(190, 60, 50), 1, Qt::DashLine));
         p.drawLine(at(0, 1080), at(n - 1, 1080));
@@ -218,7 +219,8 @@ QPixmap birdPhoto(QSize size)
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const int n = random.bounded(25) - 12;
-            line[x] = qRgb(qBound(0, qRed(line[x]) + n, 255), qBound(0, qGreen(line[x]) + n, 255), qBound(0, qBlue(line[x]) + n, 255));
+            line[x] = qRgb(qBound(0, qRed(line[x]) + n, 255), qBound(0, qGreen(line[x]) + n, 255),
+                           qBound(0, qBlue(line[x]) + n, 255));
         }
     }
     return QPixmap::fromImage(image);
@@ -232,7 +234,7 @@ QWidget* permanentRecord()
     row->addLayout(form, 1);
     auto* photo = new QLabel;
     photo->setFrameShape(QFrame::Box);
-    photo->setPixmap(birdPhoto({ 100, 116 }));
+    photo->setPixmap(birdPhoto({100, 116}));
     photo->setToolTip(QStringLiteral("Sorrel, autumn 2023"));
     auto* side = new QVBoxLayout;
     side->addWidget(photo);
@@ -242,10 +244,10 @@ QWidget* permanentRecord()
     row->addLayout(side);
     form->addRow(QStringLiteral("Name:"), new QLineEdit(QStringLiteral("Sorrel")));
     auto* species = new QComboBox;
-    species->addItems({ QStringLiteral("Red-Tailed Hawk"), QStringLiteral("Goshawk"), QStringLiteral("Harris Hawk") });
+    species->addItems({QStringLiteral("Red-Tailed Hawk"), QStringLiteral("Goshawk"), QStringLiteral("Harris Hawk")});
     form->addRow(QStringLiteral("Species:"), species);
     auto* sex = new QComboBox;
-    sex->addItems({ QStringLiteral("Female"), QStringLiteral("Male") });
+    sex->addItems({QStringLiteral("Female"), QStringLiteral("Male")});
     form->addRow(QStringLiteral("Sex:"), sex);
     auto* hatched = new QDateEdit(QDate(2019, 5, 14));
     hatched->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
@@ -253,7 +255,7 @@ QWidget* permanentRecord()
     form->addRow(QStringLiteral("Ring number:"), new QLineEdit(QStringLiteral("TC 19 R 4471")));
     form->addRow(QStringLiteral("Bred by:"), new QLineEdit(QStringLiteral("Hollins Mews, Ashby")));
     auto* origin = new QComboBox;
-    origin->addItems({ QStringLiteral("Captive bred") });
+    origin->addItems({QStringLiteral("Captive bred")});
     form->addRow(QStringLiteral("Origin:"), origin);
     return box;
 }
@@ -275,7 +277,7 @@ QWidget* weightAndFood()
     grid->addWidget(grams(1080), 0, 3);
     grid->addWidget(new QLabel(QStringLiteral("Food fed:")), 1, 0);
     auto* food = new QComboBox;
-    food->addItems({ QStringLiteral("Quail"), QStringLiteral("Chicks"), QStringLiteral("Rabbit") });
+    food->addItems({QStringLiteral("Quail"), QStringLiteral("Chicks"), QStringLiteral("Rabbit")});
     grid->addWidget(food, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Amount:")), 1, 2);
     grid->addWidget(grams(85), 1, 3);
@@ -304,11 +306,11 @@ QWidget* flyingPlan()
     grid->addWidget(new QLineEdit(QStringLiteral("Long Meadow")), 0, 3);
     grid->addWidget(new QLabel(QStringLiteral("Weather:")), 1, 0);
     auto* weather = new QComboBox;
-    weather->addItems({ QStringLiteral("Dry, light wind") });
+    weather->addItems({QStringLiteral("Dry, light wind")});
     grid->addWidget(weather, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Quarry:")), 1, 2);
     auto* quarry = new QComboBox;
-    quarry->addItems({ QStringLiteral("Rabbit"), QStringLiteral("Pheasant"), QStringLiteral("Squirrel") });
+    quarry->addItems({QStringLiteral("Rabbit"), QStringLiteral("Pheasant"), QStringLiteral("Squirrel")});
     grid->addWidget(quarry, 1, 3);
     auto* hours = new QLabel(QStringLiteral("Last fed 16:40 yesterday, 22 h 50 min before flying.\nSunset 18:02."));
     grid->addWidget(hours, 2, 0, 1, 4);
@@ -320,21 +322,21 @@ QWidget* diary()
 {
     auto* tabs = new QTabWidget;
     auto* notes = new QTextEdit;
-    notes->setHtml(QStringLiteral(
-        "<p><b>10 March.</b> 1,110 g. Manned her in town for an hour, calm on the fist among the "
-        "traffic. Day-old chicks, 60 g, no casting.</p>"
-        "<p><b>11 March.</b> 1,102 g at 08:20. Creance to 80 yards, came straight in every time; "
-        "next time free. Quail, 75 g.</p>"
-        "<p><b>12 March.</b> 1,098 g at 08:15. Flew her at Long Meadow in a light south-westerly; "
-        "three slips at rabbit, the second taken under the hawthorn hedge. Came back to the fist "
-        "at once. Fed up on the rabbit's foreleg, 85 g.</p>"
-        "<p><b>13 March.</b> 1,094 g. Rain until noon, so weathered her in the mews and "
-        "flew her to the lure in the field: twenty stoops, keen and sharp. Quail, 70 g, "
-        "casting given.</p>"
-        "<p><b>14 March.</b> 1,105 g, a little high after yesterday's quail. Plan to fly at "
-        "15:30 on the hedgerows if the wind drops. Check the new leash and swivel; "
-        "the left jess is wearing at the eyelet and wants replacing before the weekend.</p>"
-        "<p><b>15 March.</b> 1,088 g. Wind dropped at three. </p>"));
+    notes->setHtml(
+        QStringLiteral("<p><b>10 March.</b> 1,110 g. Manned her in town for an hour, calm on the fist among the "
+                       "traffic. Day-old chicks, 60 g, no casting.</p>"
+                       "<p><b>11 March.</b> 1,102 g at 08:20. Creance to 80 yards, came straight in every time; "
+                       "next time free. Quail, 75 g.</p>"
+                       "<p><b>12 March.</b> 1,098 g at 08:15. Flew her at Long Meadow in a light south-westerly; "
+                       "three slips at rabbit, the second taken under the hawthorn hedge. Came back to the fist "
+                       "at once. Fed up on the rabbit's foreleg, 85 g.</p>"
+                       "<p><b>13 March.</b> 1,094 g. Rain until noon, so weathered her in the mews and "
+                       "flew her to the lure in the field: twenty stoops, keen and sharp. Quail, 70 g, "
+                       "casting given.</p>"
+                       "<p><b>14 March.</b> 1,105 g, a little high after yesterday's quail. Plan to fly at "
+                       "15:30 on the hedgerows if the wind drops. Check the new leash and swivel; "
+                       "the left jess is wearing at the eyelet and wants replacing before the weekend.</p>"
+                       "<p><b>15 March.</b> 1,088 g. Wind dropped at three. </p>"));
     tabs->addTab(notes, QStringLiteral("Diary Notes"));
     tabs->addTab(new QTextEdit, QStringLiteral("Hunting Log"));
     return tabs;
@@ -362,11 +364,11 @@ QMainWindow* diaryWindow()
     file->addAction(QStringLiteral("&2 Juno.eyas"));
     file->addSeparator();
     file->addAction(QStringLiteral("E&xit"));
-    for (const char* name : { "&Edit", "&Bird", "&Records", "&Reports", "&Tools", "&Help" })
+    for (const char* name : {"&Edit", "&Bird", "&Records", "&Reports", "&Tools", "&Help"})
         window->menuBar()->addMenu(QString::fromLatin1(name))->addAction(QStringLiteral("..."));
 
     QToolBar* bar = window->addToolBar(QStringLiteral("Main"));
-    bar->setIconSize({ 16, 16 });
+    bar->setIconSize({16, 16});
     bar->setMovable(false);
     bar->addAction(glyph(Glyph::New), QStringLiteral("New"));
     bar->addAction(glyph(Glyph::Open), QStringLiteral("Open"));
@@ -477,4 +479,3 @@ QImage previewPicture(int scale)
 }
 
 } // namespace assets
-

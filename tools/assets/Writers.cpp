@@ -2,9 +2,9 @@
 
 #include <QtEndian>
 
+#include <csetjmp>
 #include <cstdlib>
 #include <string>
-#include <csetjmp>
 
 #include <jpeglib.h>
 
@@ -200,8 +200,8 @@ QByteArray jpegFile(const QImage& source, int quality, int dpi)
     const QImage image = source.convertToFormat(QImage::Format_RGB888);
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    jpeg_compress_struct cinfo {};
-    JpegError err {};
+    jpeg_compress_struct cinfo{};
+    JpegError err{};
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegErrorExit;
     if (setjmp(err.jump)) {

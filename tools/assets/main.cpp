@@ -19,7 +19,8 @@ namespace {
 void save(const QDir& dir, const QString& name, const QByteArray& bytes, qsizetype expectedSize = -1)
 {
     if (expectedSize >= 0 && bytes.size() != expectedSize)
-        throw assets::Failure(QStringLiteral("%1: %2 bytes, expected %3").arg(name).arg(bytes.size()).arg(expectedSize).toStdString());
+        throw assets::Failure(
+            QStringLiteral("%1: %2 bytes, expected %3").arg(name).arg(bytes.size()).arg(expectedSize).toStdString());
     const QString path = dir.filePath(name);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         throw assets::Failure("cannot create the folder of " + path.toStdString());
@@ -54,7 +55,7 @@ void saveIcon(const QDir& dir, const QString& name, assets::Drawing draw, int tr
     const assets::IconImage icon = assets::toIconImage(drawing, transparent < 0 ? -1 : 1024 - transparent, 256);
     save(dir, name, assets::icoFile(icon.image, icon.transparent), 2238);
     std::printf("  %d of 1024 transparent (%d at half cover), %d colours\n", transparentCount(icon.transparent),
-        transparentCount(assets::toIconImage(drawing, -1, 256).transparent), assets::usedColours(icon.image));
+                transparentCount(assets::toIconImage(drawing, -1, 256).transparent), assets::usedColours(icon.image));
 }
 
 } // namespace
@@ -72,9 +73,9 @@ int main(int argc, char** argv)
         saveIcon(dir, QStringLiteral("Varlane.ico"), assets::drawPerchedHawk, -1);
         saveIcon(dir, QStringLiteral("frmAbout.ico"), assets::drawFlyingHawk, 790);
         saveIcon(dir, QStringLiteral("frmExample.ico"), assets::drawHawkSilhouette, 783);
-        for (int size : { 32, 48, 64, 128, 256 })
+        for (int size : {32, 48, 64, 128, 256})
             save(dir, QStringLiteral("hicolor/%1x%1/apps/org.jessamar.Jessamar.png").arg(size),
-                png(assets::renderDrawing(assets::drawPerchedHawk, size)));
+                 png(assets::renderDrawing(assets::drawPerchedHawk, size)));
 
         const assets::IconImage hand = assets::handCursor();
         save(dir, QStringLiteral("hand.cur"), assets::curFile(hand.image, hand.transparent, assets::handHotSpot), 766);
@@ -96,7 +97,8 @@ int main(int argc, char** argv)
         QImage hand2x(largeHand.image.size(), QImage::Format_ARGB32);
         for (int y = 0; y < hand2x.height(); ++y)
             for (int x = 0; x < hand2x.width(); ++x)
-                hand2x.setPixel(x, y, largeHand.transparent.pixelIndex(x, y) ? qRgba(0, 0, 0, 0) : largeHand.image.pixel(x, y));
+                hand2x.setPixel(
+                    x, y, largeHand.transparent.pixelIndex(x, y) ? qRgba(0, 0, 0, 0) : largeHand.image.pixel(x, y));
         save(dir, QStringLiteral("hand@2x.png"), png(hand2x));
     } catch (const assets::Failure& e) {
         std::fprintf(stderr, "jessamar-assets: %s\n", e.what());

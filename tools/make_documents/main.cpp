@@ -22,7 +22,8 @@ namespace {
 
 class FileSink : public Sink {
 public:
-    FileSink(const fs::path &path, long failAfter) : m_failAfter(failAfter)
+    FileSink(const fs::path& path, long failAfter)
+        : m_failAfter(failAfter)
     {
         m_file = std::fopen(path.c_str(), "wb");
         if (!m_file)
@@ -43,21 +44,21 @@ public:
     }
     std::string copy; // what was written, for the embedded source
 
-    void close(const fs::path &path)
+    void close(const fs::path& path)
     {
-        FILE *file = m_file;
+        FILE* file = m_file;
         m_file = nullptr;
         if (std::fclose(file) != 0)
             throw DocumentError("cannot write " + path.string() + ": " + std::strerror(errno));
     }
 
 private:
-    FILE *m_file = nullptr;
+    FILE* m_file = nullptr;
     long m_failAfter;
     long m_written = 0;
 };
 
-std::string embeddedSource(const std::vector<std::string> &documents)
+std::string embeddedSource(const std::vector<std::string>& documents)
 {
     std::string out = "// Made by make_documents; do not edit.\n#include \"patterns/documents/Embedded.h\"\n\n"
                       "namespace jessamar::documents::embedded {\nnamespace {\n";
@@ -76,13 +77,14 @@ std::string embeddedSource(const std::vector<std::string> &documents)
     out += "};\nconst std::size_t size[] = {";
     for (std::size_t i = 0; i < documents.size(); ++i)
         out += "sizeof d" + std::to_string(i) + ", ";
-    out += "};\nconst std::size_t count = " + std::to_string(documents.size()) + ";\n\n} // namespace jessamar::documents::embedded\n";
+    out += "};\nconst std::size_t count = " + std::to_string(documents.size())
+           + ";\n\n} // namespace jessamar::documents::embedded\n";
     return out;
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     bool report = false;
@@ -111,7 +113,7 @@ int main(int argc, char **argv)
     try {
         fs::create_directories(outDir);
         std::vector<std::string> documents;
-        for (const DocumentEntry &entry : documentSet()) {
+        for (const DocumentEntry& entry : documentSet()) {
             const LineWork work = drawLineWork(baseDrawing(entry.species), entry.scaleHundredths);
             const std::string compressed = deflateContent(pageContent(work), level);
             const fs::path path = outDir / entry.fileName;
@@ -129,10 +131,10 @@ int main(int argc, char **argv)
         if (!source.write(embeddedSource(documents)))
             throw DocumentError("cannot write " + embedded.string());
         source.close(embedded);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "make_documents: error: %s\n", e.what());
         std::error_code ignored;
-        for (const fs::path &path : written)
+        for (const fs::path& path : written)
             fs::remove(path, ignored);
         return 1;
     }
