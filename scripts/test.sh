@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Jessamar and runs every test with CTest, twice: in an ordinary build, then in a
 # build with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, which must be
-# clean. The plain builds treat a warning as an error. The asset tool and the benchmark's
+# clean. The sources must be in the project's clang-format style (scripts/format.sh), and the
+# plain builds treat a warning as an error. The asset tool and the benchmark's
 # tools are built too, so that they keep building. Installs missing Debian packages first.
 # The build folders default to build and build-asan; JESSAMAR_BUILD_DIR and
 # JESSAMAR_ASAN_BUILD_DIR put them elsewhere.
@@ -23,6 +24,7 @@ cmake --build "$build/assets-tool" -j "$jobs"
 cmake -S bench -B "$build/bench-tools" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$strict" >/dev/null
 cmake --build "$build/bench-tools" -j "$jobs"
 status=0
+bash scripts/format.sh --check || status=1
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 || status=1
 
 # Set for the build too: the document generator runs under the sanitizers while building.
