@@ -27,8 +27,7 @@ check '! xprop -id "$preview" WM_TRANSIENT_FOR | grep -q window' "the preview wi
 check '[ "$(xwininfo -id "$preview" | awk "/Width:/ {w=\$2} /Height:/ {h=\$2} END {print w \"x\" h}")" = 678x575 ]' "the preview's client area is 678 x 575"
 # A click on the picture closes it.
 xdotool mousemove --window "$preview" 300 300 click 1
-for i in $(seq 100); do xdotool search --name '^Project Under Development' >/dev/null 2>&1 || break; sleep 0.05; done
-check '! xdotool search --name "^Project Under Development" >/dev/null 2>&1' "a click on the picture closes the preview"
+check 'wait_gone "^Project Under Development"' "a click on the picture closes the preview"
 
 about=$(open_about)
 sleep 0.3
@@ -46,11 +45,10 @@ mapfile -t handed < <(ls "$HANDED")
 check '[ ${#handed[@]} -eq 1 ]' "one address handed over, got ${#handed[@]}: ${handed[*]}"
 check '[[ "${handed[0]:-}" == *-fake-browser.address ]]' "the browser received it, got '${handed[0]:-}'"
 check '[ "$(cat "$HANDED/${handed[0]:-none}" 2>/dev/null)" = "$address" ]' "the browser received exactly $address"
-check 'xdotool search --name "^About Goshawk" >/dev/null 2>&1' "the About window stays open after the click"
+check 'has_window "^About Goshawk"' "the About window stays open after the click"
 
 xdotool key Escape
-for i in $(seq 100); do xdotool search --name '^About Goshawk' >/dev/null 2>&1 || break; sleep 0.05; done
-check '! xdotool search --name "^About Goshawk" >/dev/null 2>&1' "Esc closes the About window"
+check 'wait_gone "^About Goshawk"' "Esc closes the About window"
 check 'kill -0 $PROGRAM' "the program is still running"
 
 finish "the address reached the browser exactly"

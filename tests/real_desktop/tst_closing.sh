@@ -22,7 +22,7 @@ xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
 xdotool key --delay 30 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
 gone "$PROGRAM"
 check '[ "$status" = 0 ]' "Close ends the program with status 0, got '$status'"
-check '! xdotool search --name "Jessamar|Project Under Development" >/dev/null 2>&1' "no window is left"
+check '! has_window "Jessamar|Project Under Development"' "no window is left"
 check '! grep -qi "segmentation\|abort" "$SESSION/program.err"' "no crash: $(cat "$SESSION/program.err")"
 
 # The main window's own close: the About window stays, the program ends with it.
@@ -31,9 +31,9 @@ about=$(open_about)
 xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers alt+F4
 sleep 0.5
-check '! xdotool search --name "^Goshawk & Red-Tailed Hawk Jessamar$" >/dev/null 2>&1' "the main window closed"
+check '! has_window "^Goshawk & Red-Tailed Hawk Jessamar$"' "the main window closed"
 check 'kill -0 $PROGRAM' "the program runs on while the About window is open"
-check 'xdotool search --name "^About Goshawk" >/dev/null 2>&1' "the About window stays open"
+check 'has_window "^About Goshawk"' "the About window stays open"
 xdotool windowactivate --sync "$about" >/dev/null 2>&1 || true
 xdotool key Escape
 gone "$PROGRAM"

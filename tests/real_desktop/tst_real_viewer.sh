@@ -20,8 +20,7 @@ for named in none GNOME KDE; do
         for i in $(seq 100); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$viewer" ] && break; sleep 0.05; done
         check '[ "$(xdotool getactivewindow 2>/dev/null)" = "$viewer" ]' "desktop $named: the viewer's window has the focus"
         xdotool key q
-        for i in $(seq 100); do xdotool search --name '^Gos_Hood_1-Inch\.pdf' >/dev/null 2>&1 || break; sleep 0.05; done
-        check '! xdotool search --name "^Gos_Hood_1-Inch\.pdf" >/dev/null 2>&1' "desktop $named: the viewer closed before the next desktop"
+        check 'wait_gone "^Gos_Hood_1-Inch\.pdf"' "desktop $named: the viewer closed before the next desktop"
     fi
     kill "$PROGRAM"
     wait "$PROGRAM" 2>/dev/null || true

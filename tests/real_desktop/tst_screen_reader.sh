@@ -27,7 +27,7 @@ xdotool windowactivate --sync "$(find_window "^Project Under Development")" >/de
 xdotool key --clearmodifiers alt+F4
 xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
 sleep 0.3
-check '! xdotool search --name "^(About Goshawk|Project Under Development)" >/dev/null 2>&1' "the About and preview windows close from the keyboard"
+check '! has_window "^(About Goshawk|Project Under Development)"' "the About and preview windows close from the keyboard"
 
 expected=()
 pick() { # pick DOCUMENT KEY...: presses the keys and waits for the document

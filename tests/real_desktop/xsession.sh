@@ -109,8 +109,47 @@ finish() {
     echo "$1"
 }
 
-# find_window TITLE_PATTERN: waits up to 10 s for a window of that title; prints its id.
-find_window() { timeout 10 xdotool search --sync --limit 1 --name "$1"; }
+# windows_named TITLE_PATTERN: prints the ids of the windows of that title, none when there
+# is none. xdotool fails with an X error when a window goes away while it walks the tree
+# (a viewer closing, a pop-up of Qt's): it searches again then.
+windows_named() {
+    local i found
+    for i in $(seq 20); do
+        if found=$(xdotool search --name "$1" 2>"$SESSION/search.err"); then
+            printf '%s\n' "$found"
+            return 0
+        fi
+        grep -q 'X Error' "$SESSION/search.err" || return 0
+        sleep 0.02
+    done
+    cat "$SESSION/search.err" >&2
+    return 1
+}
+
+# has_window TITLE_PATTERN: whether a window of that title is there.
+has_window() { local found; found=$(windows_named "$1") && [ -n "$found" ]; }
+
+# find_window TITLE_PATTERN [SECONDS]: waits up to SECONDS (10) for a window of that title;
+# prints its id.
+find_window() {
+    local i found
+    for i in $(seq $((${2:-10} * 20))); do
+        found=$(windows_named "$1") || return 1
+        if [ -n "$found" ]; then
+            echo "${found%%$'\n'*}"
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# wait_gone TITLE_PATTERN: waits up to 5 s until no window has that title.
+wait_gone() {
+    local i
+    for i in $(seq 100); do has_window "$1" || return 0; sleep 0.05; done
+    return 1
+}
 
 # The menu bar's commands, in client coordinates of the main window (Liberation Sans at
 # 8.25 pt): "Current Project..." spans about 8 to 92 pixels, "?" about 100 to 120. Each
@@ -126,7 +165,7 @@ start_program() {
     "$1" 2>"$SESSION/program.err" &
     PROGRAM=$!
     PIDS+=("$PROGRAM")
-    WINDOW=$(xdotool search --sync --limit 1 --name "$MAIN_TITLE")
+    WINDOW=$(find_window "$MAIN_TITLE" 60)
     xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
     sleep 0.3
 }
