@@ -8,6 +8,6 @@ fake_application fake-browser 'x-scheme-handler/https;x-scheme-handler/http;'
 # A second browser, installed but not chosen.
 fake_application other-browser ''
 fake_application fake-anything 'x-scheme-handler/file;x-scheme-handler/ftp;x-scheme-handler/javascript;x-scheme-handler/mailto;x-scheme-handler/data;x-scheme-handler/smb;'
-fake_program xdg-open
-export HANDED PATH=$SESSION/bin:$PATH
+record_the_opener
+export HANDED
 "$@"

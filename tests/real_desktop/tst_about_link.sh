@@ -7,9 +7,7 @@ program=$1 address=$2
 source "$(dirname "$0")/xsession.sh"
 
 fake_application fake-browser 'x-scheme-handler/https;x-scheme-handler/http;'
-# The desktop's opener records too, so what reaches the application came the direct way.
-fake_program xdg-open
-export PATH=$SESSION/bin:$PATH
+record_the_opener
 start_desktop
 start_program "$program"
 

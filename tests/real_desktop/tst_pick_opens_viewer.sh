@@ -6,9 +6,7 @@ program=$1 documents=$2
 source "$(dirname "$0")/xsession.sh"
 
 fake_application fake-viewer 'application/pdf;'
-# The desktop's opener records too, so what reaches the application came the direct way.
-fake_program xdg-open
-export PATH=$SESSION/bin:$PATH
+record_the_opener
 start_desktop
 
 # A link planted at a handover name must be replaced, never followed.

@@ -71,6 +71,14 @@ SCRIPT
     chmod +x "$SESSION/bin/$name"
 }
 
+# record_the_opener: puts a recording xdg-open first on the PATH, so that a test sees
+# whether a file or an address went the direct way or through the desktop's opener. The
+# machine's own PATH, with the real xdg-open, stays in MACHINE_PATH.
+record_the_opener() {
+    fake_program xdg-open
+    export MACHINE_PATH=$PATH PATH=$SESSION/bin:$PATH
+}
+
 start_desktop() {
     exec 3>"$SESSION/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
