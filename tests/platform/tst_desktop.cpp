@@ -5,6 +5,8 @@
 // rather than opened on the machine.
 #include "platform/Desktop.h"
 
+#include "support/Children.h"
+#include "support/DesktopApplications.h"
 #include "support/Run.h"
 
 #include <QDir>
@@ -42,6 +44,8 @@ private slots:
 
     void init()
     {
+        // What a row before started has ended, so that a row sees only what it starts.
+        QTRY_COMPARE_WITH_TIMEOUT(support::childProcesses(), QStringList(), 20000);
         for (const QString& name : handedFiles())
             QFile::remove(handed() + "/" + name);
     }
@@ -57,7 +61,7 @@ private slots:
     {
         QFETCH(QString, address);
         QVERIFY(jessamar::platform::systemDesktop().openAddress(address));
-        QTRY_COMPARE_WITH_TIMEOUT(handedFiles().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(handedFiles().size(), 1, 20000);
         QVERIFY2(handedFiles().first().endsWith("-fake-browser.address"), qPrintable(handedFiles().first()));
         QFile file(handed() + "/" + handedFiles().first());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -85,7 +89,8 @@ private slots:
     {
         QFETCH(QString, address);
         QVERIFY(!jessamar::platform::systemDesktop().openAddress(address));
-        QTest::qWait(300);
+        // Anything the call started would be a child of this process by now.
+        QCOMPARE(support::childProcesses(), QStringList());
         QCOMPARE(handedFiles(), QStringList());
     }
 
@@ -104,9 +109,10 @@ private slots:
         file.write(chosen);
         file.close();
         // The desktop's index learns of the change from its file monitor, a moment later.
-        QTest::qWait(500);
+        QTRY_COMPARE_WITH_TIMEOUT(support::defaultApplication("x-scheme-handler/https"),
+                                  QStringLiteral("other-browser.desktop"), 20000);
         QVERIFY(jessamar::platform::systemDesktop().openAddress("https://example.org/"));
-        QTRY_COMPARE_WITH_TIMEOUT(handedFiles().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(handedFiles().size(), 1, 20000);
         QVERIFY2(handedFiles().first().endsWith("-other-browser.address"), qPrintable(handedFiles().first()));
     }
 };

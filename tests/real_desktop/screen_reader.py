@@ -45,6 +45,15 @@ def fail(message):
     print("FAIL: " + message, file=sys.stderr)
 
 
+def until(condition, what, seconds=20):
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            fail("timed out after %d s waiting for %s" % (seconds, what))
+            return
+        time.sleep(0.05)
+
+
 def application():
     for _ in range(100):
         for app in pyatspi.Registry.getDesktop(0):
@@ -123,12 +132,13 @@ def check():
         if node.name == "?":
             fail("a control is announced as '?'")
     # The hint reads the same folded away and unfolded.
-    for fold, button in (("folded", "Don't see the size you want?"), ("unfolded", "OK")):
+    unfold, fold = "Don't see the size you want?", "OK"
+    for state, button, then in (("folded", unfold, fold), ("unfolded", fold, unfold)):
         hint = find(main, "text", "Hint")
         if hint is not None and hint.queryText().getText(0, -1) != HINT:
-            fail("the %s hint reads %r" % (fold, hint.queryText().getText(0, -1)))
+            fail("the %s hint reads %r" % (state, hint.queryText().getText(0, -1)))
         press(main, "push button", button)
-        time.sleep(0.3)
+        until(lambda: find(main, "push button", then) is not None, "the button to read %r" % then)
 
     press(main, "menu item", "About Goshawk & Red-Tailed Hawk Jessamar")
     about = window(ABOUT)
