@@ -221,9 +221,9 @@ activate() {
 
 # The menu bar's commands, in client coordinates of the main window (Liberation Sans at
 # 8.25 pt): "Current Project..." spans about 8 to 92 pixels, "?" about 100 to 120. Each
-# clicks with the main window in front and prints the id of the window it opens.
-open_preview() { activate "$WINDOW"; xdotool mousemove --window "$WINDOW" 40 9 click 1; find_window '^Project Under Development\.\.\.$'; }
-open_about() { activate "$WINDOW"; xdotool mousemove --window "$WINDOW" 110 9 click 1; find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$'; }
+# prints the id of the window it opens.
+open_preview() { xdotool mousemove --window "$WINDOW" 40 9 click 1; find_window '^Project Under Development\.\.\.$'; }
+open_about() { xdotool mousemove --window "$WINDOW" 110 9 click 1; find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$'; }
 
 # The main window's title, as a pattern for xdotool.
 MAIN_TITLE='^Goshawk & Red-Tailed Hawk Jessamar$'
