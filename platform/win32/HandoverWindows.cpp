@@ -89,6 +89,16 @@ bool holds(const std::wstring& path, std::string_view bytes)
 
 HandoverWrite g_write = nullptr;
 
+// One name in one folder: never a path, nor a name that Windows would change (a trailing
+// dot or space).
+bool isPlainName(const QString& name)
+{
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.endsWith(QLatin1Char(' '))
+           && !name.endsWith(QLatin1Char('.'))
+           && std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 32 || forbidden.contains(c); });
+}
+
 void writeAll(HANDLE file, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -118,11 +128,7 @@ void setHandoverWriteForTesting(HandoverWrite write)
 
 std::filesystem::path writeHandoverFile(const QString& folderName, const QString& fileName, std::string_view bytes)
 {
-    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
-    if (fileName.isEmpty() || fileName.startsWith(QLatin1Char('.')) || fileName.endsWith(QLatin1Char(' '))
-        || fileName.endsWith(QLatin1Char('.')) || std::any_of(fileName.begin(), fileName.end(), [](QChar c) {
-               return c.unicode() < 32 || forbidden.contains(c);
-           }))
+    if (!isPlainName(folderName) || !isPlainName(fileName))
         throw HandoverError("not a plain file name");
 
     const QString directory = handoverDirectory(folderName);
