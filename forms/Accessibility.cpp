@@ -1,4 +1,4 @@
-#include "platform/Accessibility.h"
+#include "forms/Accessibility.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QWindow>
 
-namespace jessamar::platform {
+namespace jessamar::forms {
 
 namespace {
 
@@ -243,4 +243,4 @@ void makePressableLink(QLabel* label, std::function<void()> press)
     renewInterface<LinkLabel>(label);
 }
 
-} // namespace jessamar::platform
+} // namespace jessamar::forms

@@ -7,7 +7,7 @@
 class QAction;
 class QLabel;
 
-namespace jessamar::platform {
+namespace jessamar::forms {
 
 // What a screen reader hears and can do in the windows, where the widgets alone would say
 // too little: nothing here changes what is shown, the focus or the tab order.
@@ -25,4 +25,4 @@ void describeMenuCommand(QAction* command, const QString& name, const QString& d
 // press, which runs `press`, as the click does. The label still takes no keyboard focus.
 void makePressableLink(QLabel* label, std::function<void()> press);
 
-} // namespace jessamar::platform
+} // namespace jessamar::forms

@@ -1,4 +1,4 @@
-#include "platform/ControlEvents.h"
+#include "forms/ControlEvents.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-namespace jessamar::platform {
+namespace jessamar::forms {
 
 namespace {
 
@@ -143,4 +143,4 @@ void onMouseMove(QWidget* widget, std::function<void()> handler)
     new MoveHook(widget, std::move(handler));
 }
 
-} // namespace jessamar::platform
+} // namespace jessamar::forms

@@ -5,7 +5,7 @@
 class QComboBox;
 class QWidget;
 
-namespace jessamar::platform {
+namespace jessamar::forms {
 
 // The Click event of a label, a picture or a window's client area: a mouse button
 // pressed and released over the same widget, whichever button. A double click counts once. The widget
@@ -21,4 +21,4 @@ void onMouseMove(QWidget* widget, std::function<void()> handler);
 // the entry that is already chosen clicks again.
 void onListClick(QComboBox* list, std::function<void()> handler);
 
-} // namespace jessamar::platform
+} // namespace jessamar::forms

@@ -1,13 +1,13 @@
-#include "platform/ErrorMode.h"
+#include "forms/ErrorMode.h"
 
-#include "platform/Lifetime.h"
+#include "forms/Lifetime.h"
 
 #include <QMessageBox>
 #include <QString>
 
 #include <exception>
 
-namespace jessamar::platform {
+namespace jessamar::forms {
 
 namespace {
 std::function<void(const QString&)>& uncaughtErrorHook()
@@ -59,4 +59,4 @@ void setUncaughtErrorHookForTesting(std::function<void(const QString&)> hook)
     uncaughtErrorHook() = std::move(hook);
 }
 
-} // namespace jessamar::platform
+} // namespace jessamar::forms

@@ -5,7 +5,7 @@
 #include <functional>
 #include <initializer_list>
 
-namespace jessamar::platform {
+namespace jessamar::forms {
 
 using Statement = std::function<void()>;
 
@@ -22,4 +22,4 @@ void withDefaultErrorHandling(const Statement& handler) noexcept;
 // error's text. Pass nullptr to restore the default.
 void setUncaughtErrorHookForTesting(std::function<void(const QString&)> hook);
 
-} // namespace jessamar::platform
+} // namespace jessamar::forms

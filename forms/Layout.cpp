@@ -1,6 +1,6 @@
-#include "platform/Layout.h"
+#include "forms/Layout.h"
 
-#include "platform/Twips.h"
+#include "forms/Twips.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace jessamar::platform {
+namespace jessamar::forms {
 
 namespace {
 
@@ -59,8 +59,9 @@ QWidget* createControl(const ControlRow& row, QWidget* parent)
     case ControlKind::Label: {
         auto* label = new QLabel(labelText(row.caption ? row.caption : ""), parent);
         label->setTextFormat(Qt::PlainText); // an address or a notice is never markup
-        // Transparent asks nothing more: a label paints no background of its own, so the
-        // window's shows around the letters of every label.
+        // An opaque label covers what lies under it with the window's ground colour; a
+        // transparent one lets a window's picture show around its letters.
+        label->setAutoFillBackground(!row.flags.testFlag(ControlFlag::Transparent));
         return label;
     }
     case ControlKind::DropDownList: {
@@ -72,19 +73,19 @@ QWidget* createControl(const ControlRow& row, QWidget* parent)
         auto* button = new QPushButton(caption, parent);
         // Enter on a focused button clicks it, in any window, not only in dialogs.
         button->setAutoDefault(true);
-        button->setDefault(row.flags & DefaultButton);
+        button->setDefault(row.flags.testFlag(ControlFlag::DefaultButton));
         return button;
     }
     case ControlKind::TextBox: {
         auto* text = new QPlainTextEdit(caption, parent);
-        if (row.flags & MultiLine) {
+        if (row.flags.testFlag(ControlFlag::MultiLine)) {
             text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
             text->setWordWrapMode(QTextOption::WordWrap);
             text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         }
-        text->setReadOnly(row.flags & ReadOnly);
-        if (row.flags & Disabled) {
+        text->setReadOnly(row.flags.testFlag(ControlFlag::ReadOnly));
+        if (row.flags.testFlag(ControlFlag::Disabled)) {
             text->setTextInteractionFlags(Qt::NoTextInteraction);
             readableWhenDisabled(text);
         }
@@ -92,7 +93,7 @@ QWidget* createControl(const ControlRow& row, QWidget* parent)
     }
     case ControlKind::Picture: {
         auto* picture = new QLabel(parent);
-        picture->setScaledContents(row.flags & Stretch);
+        picture->setScaledContents(row.flags.testFlag(ControlFlag::Stretch));
         return picture;
     }
     }
@@ -106,8 +107,21 @@ void placeInTwips(QWidget* widget, int left, int top, int width, int height)
     widget->setGeometry(twipsToPixels(left, top, width, height));
 }
 
-std::vector<QWidget*> buildControls(QWidget* client, std::span<const ControlRow> rows, const QFont& font,
-                                    const QCursor& handCursor)
+QWidget* Controls::find(const char* name) const
+{
+    for (QWidget* widget : m_built) {
+        if (widget->objectName() == QLatin1String(name))
+            return widget;
+    }
+    return nullptr;
+}
+
+void Controls::missing(const char* name, const char* kind)
+{
+    qFatal("The layout table has no %s named \"%s\"", kind, name);
+}
+
+Controls buildControls(QWidget* client, std::span<const ControlRow> rows, const QFont& font, const QCursor& handCursor)
 {
     std::vector<QWidget*> built;
     built.reserve(rows.size());
@@ -123,28 +137,29 @@ std::vector<QWidget*> buildControls(QWidget* client, std::span<const ControlRow>
         QWidget* control = createControl(row, parent);
         control->setObjectName(QString::fromUtf8(row.name));
         QFont controlFont = font;
-        controlFont.setBold(row.flags & Bold);
-        controlFont.setUnderline(row.flags & Underline);
+        controlFont.setBold(row.flags.testFlag(ControlFlag::Bold));
+        controlFont.setUnderline(row.flags.testFlag(ControlFlag::Underline));
         control->setFont(controlFont);
         placeInTwips(control, row.left, row.top, row.width, row.height);
-        if (row.flags & AutoSize)
+        if (row.flags.testFlag(ControlFlag::AutoSize))
             control->resize(control->sizeHint());
         if (row.toolTip)
             control->setToolTip(QString::fromUtf8(row.toolTip));
-        if (row.flags & Disabled)
+        if (row.flags.testFlag(ControlFlag::Disabled))
             control->setEnabled(false);
-        if (row.flags & NoFocus)
+        if (row.flags.testFlag(ControlFlag::NoFocus))
             control->setFocusPolicy(Qt::NoFocus);
-        if (row.flags & HandCursor)
+        if (row.flags.testFlag(ControlFlag::HandCursor))
             control->setCursor(handCursor);
         control->raise(); // later rows lie above earlier ones, as in the table
         built.push_back(control);
     }
-    return built;
+    return Controls(std::move(built));
 }
 
-std::vector<TabStop> tabStopsOf(std::span<const ControlRow> rows, const std::vector<QWidget*>& built)
+std::vector<TabStop> tabStopsOf(std::span<const ControlRow> rows, const Controls& controls)
 {
+    const std::vector<QWidget*>& built = controls.inTableOrder();
     std::vector<TabStop> stops;
     for (std::size_t i = 0; i < rows.size() && i < built.size(); ++i)
         stops.push_back({rows[i].tabIndex, built[i]});
@@ -162,4 +177,4 @@ void setTabOrder(std::vector<TabStop> stops)
         QWidget::setTabOrder(stops[i - 1].widget, stops[i].widget);
 }
 
-} // namespace jessamar::platform
+} // namespace jessamar::forms

@@ -1,10 +1,10 @@
-#include "platform/Lifetime.h"
+#include "forms/Lifetime.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
-namespace jessamar::platform {
+namespace jessamar::forms {
 
 namespace {
 bool g_ended = false;
@@ -54,4 +54,4 @@ void destroyAllWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-} // namespace jessamar::platform
+} // namespace jessamar::forms

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace jessamar::platform {
+namespace jessamar::forms {
 
 // Ends the program at once: every window closes and no further handler runs.
 void endProgram(int status = 0);
@@ -30,4 +30,4 @@ QWidgetList openWindows();
 // program's windows once the event loop has returned, and a clean slate between tests.
 void destroyAllWindows();
 
-} // namespace jessamar::platform
+} // namespace jessamar::forms

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/WindowRow.h"
+#include "platform/WindowFrame.h"
 
 #include <QPointer>
 
-namespace jessamar::platform {
+namespace jessamar::forms {
 
 // A window of which there is at most one: built on first show, shown modeless, standing
-// with the window it is opened from (see standWith) but not owned by it, brought to the
+// with the window it is opened from (see platform::standWith) but not owned by it, brought to the
 // front when already shown. Closing it destroys it, and the next show builds it afresh.
 template <class Window>
 class SingleWindow {
@@ -21,7 +21,7 @@ public:
         }
         // Brought to the front means out of the taskbar too, as it was (maximised stays so).
         m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
-        standWith(m_window, openedFrom);
+        platform::standWith(m_window, openedFrom);
         m_window->show();
         m_window->raise();
         m_window->activateWindow();
@@ -35,4 +35,4 @@ private:
     QPointer<Window> m_window;
 };
 
-} // namespace jessamar::platform
+} // namespace jessamar::forms

@@ -1,11 +1,11 @@
-#include "platform/Twips.h"
+#include "forms/Twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <cmath>
 
-namespace jessamar::platform {
+namespace jessamar::forms {
 
 namespace {
 double logicalDpi()
@@ -33,4 +33,4 @@ QRect twipsToPixels(int left, int top, int width, int height)
     return QRect(x, y, twipsToPixels(left + width) - x, twipsToPixels(top + height) - y);
 }
 
-} // namespace jessamar::platform
+} // namespace jessamar::forms

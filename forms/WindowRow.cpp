@@ -1,8 +1,8 @@
-#include "platform/WindowRow.h"
+#include "forms/WindowRow.h"
 
-#include "platform/Accessibility.h"
-#include "platform/Taskbar.h"
-#include "platform/Twips.h"
+#include "forms/Accessibility.h"
+#include "forms/Twips.h"
+#include "platform/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace jessamar::platform {
+namespace jessamar::forms {
 
 namespace {
 
@@ -38,7 +38,7 @@ void applyWindowRow(QWidget* window, const WindowRow& row)
     window->setObjectName(QString::fromUtf8(row.name));
     window->setWindowTitle(QString::fromUtf8(row.caption));
 
-    const QSize client(platform::twipsToPixels(row.clientWidth), platform::twipsToPixels(row.clientHeight));
+    const QSize client(forms::twipsToPixels(row.clientWidth), forms::twipsToPixels(row.clientHeight));
     // The fixed-size hint gives a fixed window the thin frame of one on Windows, where Qt
     // would otherwise draw a resizing frame; other systems ignore it.
     constexpr Qt::WindowFlags closeBoxOnly = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -61,7 +61,7 @@ void applyWindowRow(QWidget* window, const WindowRow& row)
 
     // Last: it makes the native window, after which the flags must not change.
     if (!row.showInTaskbar)
-        keepOffTaskbar(window);
+        platform::keepOffTaskbar(window);
 }
 
 void placeAtStartPosition(QWidget* window, const WindowRow& row)
@@ -70,8 +70,12 @@ void placeAtStartPosition(QWidget* window, const WindowRow& row)
         centreOnScreen(window);
 }
 
-QMargins fixedFrameExtents()
+QMargins frameExtents(const QWidget* window)
 {
+    if (const auto margins = platform::systemFrameMargins(window)) {
+        return {pixelsToTwips(margins->left()), pixelsToTwips(margins->top()), pixelsToTwips(margins->right()),
+                pixelsToTwips(margins->bottom())};
+    }
     constexpr int titleBar = 300;
     constexpr int border = 45;
     return {border, titleBar + border, border, border};
@@ -89,4 +93,4 @@ void setOuterWidth(QWidget* window, int twips)
     window->setFixedWidth(twipsToPixels(twips - frame.left() - frame.right()));
 }
 
-} // namespace jessamar::platform
+} // namespace jessamar::forms

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace jessamar::platform {
+namespace jessamar::forms {
 
 enum class BorderStyle {
     FixedSingle, // a thin frame, not resizable, with a close box only
@@ -42,19 +42,8 @@ void setOuterHeight(QWidget* window, int twips);
 void setOuterWidth(QWidget* window, int twips);
 
 // How far the frame and title bar reach beyond the window's client area on each side, in
-// twips; each system's backend defines it.
+// twips: as the system measures them where it does, else one fixed set of metrics, a
+// 300-twip title bar and 45-twip borders.
 QMargins frameExtents(const QWidget* window);
 
-// Where the frame's own size is not known when the layout needs it (drawn later by an X11
-// window manager, or not at all offscreen): one fixed set of metrics, a 300-twip title bar
-// and 45-twip borders.
-QMargins fixedFrameExtents();
-
-// Makes `window` stand with `owner`, the window it was opened from: the desktop keeps it
-// above the owner and, where it follows that hint, out of its own place in the window
-// switcher. It still outlives the owner: once the owner is closed it stands alone, and it
-// keeps the program running until it is closed itself. Call it before each show. Each
-// system's backend says how the desktop is told, if at all.
-void standWith(QWidget* window, QWidget* owner);
-
-} // namespace jessamar::platform
+} // namespace jessamar::forms

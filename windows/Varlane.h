@@ -13,7 +13,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace jessamar {
+namespace jessamar::windows {
 
 // The main window: two lists of hood sizes; a pick opens that hood's pattern.
 class Varlane final : public QMainWindow {
@@ -49,4 +49,4 @@ private:
     std::array<patterns::PatternObject*, patterns::patternObjects.size()> OLE{}; // OLE[0] is OLE1
 };
 
-} // namespace jessamar
+} // namespace jessamar::windows

@@ -1,4 +1,4 @@
-#include "platform/WindowRow.h"
+#include "platform/WindowFrame.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -42,11 +42,10 @@ private:
 } // namespace
 
 // The window manager (or the compositor) draws the frame in a size of its own, known only
-// once the window is mapped and not at all without one: the layout reckons with the fixed
-// metrics instead.
-QMargins frameExtents(const QWidget*)
+// once the window is mapped and not at all without one.
+std::optional<QMargins> systemFrameMargins(const QWidget*)
 {
-    return fixedFrameExtents();
+    return std::nullopt;
 }
 
 // The transient parent is the hint both X11 (for a dialog) and Wayland (for any window)

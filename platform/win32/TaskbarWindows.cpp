@@ -1,4 +1,4 @@
-#include "platform/Taskbar.h"
+#include "platform/WindowFrame.h"
 
 #include <QEvent>
 #include <QEventLoopLocker>

@@ -1,6 +1,4 @@
-#include "platform/WindowRow.h"
-
-#include "platform/Twips.h"
+#include "platform/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -16,18 +14,18 @@ namespace jessamar::platform {
 // Windows counts in a window's outer size (GetWindowRect), and so what the tables' outer
 // sizes mean; Qt's own frame margins leave the invisible part out. The offscreen platform
 // (the tests) draws none.
-QMargins frameExtents(const QWidget* window)
+std::optional<QMargins> systemFrameMargins(const QWidget* window)
 {
     if (QGuiApplication::platformName() != QLatin1String("windows"))
-        return fixedFrameExtents();
+        return std::nullopt;
     const auto hwnd = reinterpret_cast<HWND>(const_cast<QWidget*>(window)->window()->winId());
     RECT frame{0, 0, 0, 0};
     ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
                          static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
     // Windows measures in device pixels, the layout in device-independent ones.
     const double ratio = window->devicePixelRatioF();
-    const auto twips = [ratio](LONG pixels) { return pixelsToTwips(static_cast<int>(std::lround(pixels / ratio))); };
-    return {twips(-frame.left), twips(-frame.top), twips(frame.right), twips(frame.bottom)};
+    const auto pixels = [ratio](LONG devicePixels) { return static_cast<int>(std::lround(devicePixels / ratio)); };
+    return QMargins(pixels(-frame.left), pixels(-frame.top), pixels(frame.right), pixels(frame.bottom));
 }
 
 // On Windows a window's owner is what stands it with another, and an owned window has no

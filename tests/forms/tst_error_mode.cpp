@@ -1,10 +1,10 @@
-#include "platform/ErrorMode.h"
+#include "forms/ErrorMode.h"
 
 #include <QTest>
 
 #include <stdexcept>
 
-using namespace jessamar::platform;
+using namespace jessamar::forms;
 
 class TestErrorMode : public QObject {
     Q_OBJECT

@@ -1,13 +1,13 @@
 // Twips become pixels at the screen's logical density. CTest runs this test on offscreen
 // screens of 96, 120 and 144 dpi (JESSAMAR_TEST_DPI names the one it set up); the rows are
 // worked out by hand from 1440 twips an inch, each rectangle's edges rounded, not its size.
-#include "platform/Twips.h"
+#include "forms/Twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 
-using jessamar::platform::twipsToPixels;
+using jessamar::forms::twipsToPixels;
 
 class TestTwips : public QObject {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "platform/Handover.h"
 
+#include "support/Files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,14 +19,9 @@
 using jessamar::platform::HandoverError;
 using jessamar::platform::writeHandoverFile;
 
-namespace {
+using support::mode;
 
-int mode(const QString& path)
-{
-    struct stat st {};
-    lstat(QFile::encodeName(path).constData(), &st);
-    return st.st_mode & 07777;
-}
+namespace {
 
 QByteArray read(const QString& path)
 {

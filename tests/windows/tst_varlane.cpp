@@ -1,9 +1,9 @@
-#include "app/Varlane.h"
-#include "platform/Lifetime.h"
-#include "platform/Twips.h"
+#include "forms/Lifetime.h"
+#include "forms/Twips.h"
 #include "support/CarriedDocuments.h"
 #include "support/MainWindow.h"
 #include "support/Widgets.h"
+#include "windows/Varlane.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,8 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 
-using jessamar::Varlane;
-using jessamar::platform::twipsToPixels;
+using jessamar::forms::twipsToPixels;
+using jessamar::windows::Varlane;
 
 class TestVarlane : public QObject, support::MainWindowFixture {
     Q_OBJECT
@@ -312,9 +312,9 @@ private slots:
     void closeEndsTheProgramAtOnce()
     {
         QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
-        QVERIFY(jessamar::platform::programEnded());
+        QVERIFY(jessamar::forms::programEnded());
         QVERIFY(!window->isVisible());
-        QVERIFY(jessamar::platform::openWindows().isEmpty());
+        QVERIFY(jessamar::forms::openWindows().isEmpty());
         // No handler runs any more.
         pressDown("Combo1", 1);
         QVERIFY(desktop.documents.empty());
