@@ -59,9 +59,8 @@ QWidget* createControl(const ControlRow& row, QWidget* parent)
     case ControlKind::Label: {
         auto* label = new QLabel(labelText(row.caption ? row.caption : ""), parent);
         label->setTextFormat(Qt::PlainText); // an address or a notice is never markup
-        // An opaque label covers what lies under it with the window's ground colour; a
-        // transparent one lets a window's picture show around its letters.
-        label->setAutoFillBackground(!row.flags.testFlag(ControlFlag::Transparent));
+        // A label paints no ground of its own: over the About picture its letters stand on
+        // the picture, and elsewhere what lies under it is the same ground it would paint.
         return label;
     }
     case ControlKind::DropDownList: {

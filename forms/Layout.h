@@ -25,8 +25,7 @@ enum class ControlFlag : unsigned {
     AutoSize = 1u << 7, // label: takes the size of its text, growing to the right
     HandCursor = 1u << 8,
     NoFocus = 1u << 9,
-    Stretch = 1u << 10, // picture: scaled to fill the control, each axis on its own
-    Transparent = 1u << 11 // label: the window's ground shows around the letters; without it a label fills its own
+    Stretch = 1u << 10 // picture: scaled to fill the control, each axis on its own
 };
 Q_DECLARE_FLAGS(ControlFlags, ControlFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ControlFlags)

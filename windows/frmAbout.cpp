@@ -41,11 +41,10 @@ std::array<ControlRow, 4> controlTable(const char* address)
         {"cmdOK", ControlKind::CommandButton, nullptr, "OK", 4800, 3840, 1260, 345, 0, nullptr,
          DefaultButton | CancelButton},
         {"lblURL", ControlKind::Label, nullptr, address, 240, 4320, 4710, 195, 3, nullptr,
-         Underline | AutoSize | HandCursor | Transparent},
-        {"lblCopyright", ControlKind::Label, nullptr, authorNotice, 240, 4080, 3015, 195, 2, nullptr,
-         HandCursor | Transparent},
+         Underline | AutoSize | HandCursor},
+        {"lblCopyright", ControlKind::Label, nullptr, authorNotice, 240, 4080, 3015, 195, 2, nullptr, HandCursor},
         {"lblVersion", ControlKind::Label, nullptr, "Version: " JESSAMAR_VERSION, 240, 3840, 1410, 225, 1, nullptr,
-         Transparent},
+         None},
     }};
 }
 
