@@ -8,6 +8,7 @@
 #include "forms/ErrorMode.h"
 #include "forms/Layout.h"
 #include "forms/Lifetime.h"
+#include "forms/Tables.h"
 #include "forms/WindowRow.h"
 #include "platform/Fonts.h"
 #include "windows/Author.h"
@@ -28,12 +29,7 @@ namespace jessamar::windows {
 
 namespace {
 
-using forms::BorderStyle;
-using forms::ControlKind;
-using forms::ControlRow;
-using forms::StartPosition;
-using forms::WindowRow;
-using enum forms::ControlFlag;
+using namespace forms::tables;
 
 // The window as designed; its load gives it the folded size before it is shown.
 constexpr WindowRow kWindow = {

@@ -6,6 +6,7 @@
 #include "forms/ErrorMode.h"
 #include "forms/Layout.h"
 #include "forms/Lifetime.h"
+#include "forms/Tables.h"
 #include "forms/WindowRow.h"
 #include "platform/Desktop.h"
 #include "platform/Fonts.h"
@@ -23,12 +24,7 @@ namespace jessamar::windows {
 
 namespace {
 
-using forms::BorderStyle;
-using forms::ControlKind;
-using forms::ControlRow;
-using forms::StartPosition;
-using forms::WindowRow;
-using enum forms::ControlFlag;
+using namespace forms::tables;
 
 constexpr WindowRow kWindow = {
     "frmAbout", frmAbout::title, BorderStyle::FixedDialog, false, StartPosition::CentreScreen, 6270, 4815};

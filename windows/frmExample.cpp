@@ -4,6 +4,7 @@
 #include "forms/ControlEvents.h"
 #include "forms/Layout.h"
 #include "forms/Lifetime.h"
+#include "forms/Tables.h"
 #include "forms/WindowRow.h"
 #include "platform/Fonts.h"
 
@@ -13,12 +14,7 @@ namespace jessamar::windows {
 
 namespace {
 
-using forms::BorderStyle;
-using forms::ControlKind;
-using forms::ControlRow;
-using forms::StartPosition;
-using forms::WindowRow;
-using enum forms::ControlFlag;
+using namespace forms::tables;
 
 constexpr WindowRow kWindow = {
     "frmExample", frmExample::title, BorderStyle::Sizable, true, StartPosition::SystemDefault, 10170, 8625};

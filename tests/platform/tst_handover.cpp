@@ -19,15 +19,10 @@
 using jessamar::platform::HandoverError;
 using jessamar::platform::writeHandoverFile;
 
+using support::contents;
 using support::mode;
 
 namespace {
-
-QByteArray read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
 
 QString handedOver(const QString& folder, const QString& file, std::string_view bytes)
 {
@@ -161,7 +156,7 @@ private slots:
         const std::string bytes("%PDF-1.2\r\0\xff end\r", 16);
         const QString path = handedOver("jessamar", "Gos_Hood_2-Inch.pdf", bytes);
         QCOMPARE(path, folder() + "/Gos_Hood_2-Inch.pdf");
-        QCOMPARE(read(path), QByteArray(bytes.data(), qsizetype(bytes.size())));
+        QCOMPARE(contents(path), QByteArray(bytes.data(), qsizetype(bytes.size())));
         QCOMPARE(mode(base()), 0700);
         QCOMPARE(mode(folder()), 0700);
         QCOMPARE(mode(path), 0600);
@@ -199,10 +194,10 @@ private slots:
         }
 
         const QString path = handedOver("jessamar", "Red-Tailed_Hood_1-Inch.pdf", "%PDF new");
-        QCOMPARE(read(path), QByteArray("%PDF new"));
+        QCOMPARE(contents(path), QByteArray("%PDF new"));
         QVERIFY(!QFileInfo(path).isSymLink());
         QCOMPARE(mode(path), 0600);
-        QCOMPARE(read(victim), QByteArray("the user's own"));
+        QCOMPARE(contents(victim), QByteArray("the user's own"));
         QVERIFY(!QFile::exists(base() + "/nowhere"));
     }
 

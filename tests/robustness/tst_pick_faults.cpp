@@ -25,15 +25,10 @@
 using jessamar::documents::Species;
 using jessamar::platform::setHandoverWriteForTesting;
 
+using support::contents;
 using support::mode;
 
 namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
