@@ -7,18 +7,25 @@
 # The build folders default to build and build-asan; JESSAMAR_BUILD_DIR and
 # JESSAMAR_ASAN_BUILD_DIR put them elsewhere. After each build's tests it names every test
 # row that was skipped, which CTest counts as passed.
-# With --stress the tests run on a busy machine: a CPU hog on every core while CTest runs
-# each test 3 times (until-fail: a test stops at its first failure).
+#
+#   scripts/test.sh --quick    the format check, then the plain build and its tests only
+#   scripts/test.sh --stress   everything on a busy machine: a CPU hog on every core while
+#                              CTest runs each test 3 times (until-fail: a test stops at its
+#                              first failure)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-stress=false
+quick=false stress=false
 case "${1:-}" in
+  --quick) quick=true ;;
   --stress) stress=true ;;
   "") ;;
-  *) echo "usage: scripts/test.sh [--stress]" >&2; exit 2 ;;
+  *) echo "usage: scripts/test.sh [--quick | --stress]" >&2; exit 2 ;;
 esac
 source scripts/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+# First, since it takes a second and the builds take minutes.
+bash scripts/format.sh --check
 
 jobs=$(nproc)
 build=${JESSAMAR_BUILD_DIR:-build}
@@ -58,12 +65,15 @@ strict=-DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$strict" >/dev/null
 cmake --build "$build" -j "$jobs"
+if $quick; then
+  run_tests "$build" 600
+  exit
+fi
 cmake -S tools/assets -B "$build/assets-tool" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$strict" >/dev/null
 cmake --build "$build/assets-tool" -j "$jobs"
 cmake -S bench -B "$build/bench-tools" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$strict" >/dev/null
 cmake --build "$build/bench-tools" -j "$jobs"
 status=0
-bash scripts/format.sh --check || status=1
 run_tests "$build" 600 || status=1
 
 # Set for the build too: the document generator runs under the sanitizers while building.

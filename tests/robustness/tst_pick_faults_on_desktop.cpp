@@ -1,9 +1,11 @@
-#include "app/Varlane.h"
+#include "forms/Lifetime.h"
+
 #include "patterns/documents/Documents.h"
-#include "platform/Lifetime.h"
 #include "support/Children.h"
 #include "support/DesktopApplications.h"
+#include "support/Files.h"
 #include "support/MainWindow.h"
+#include "windows/Varlane.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -16,19 +18,11 @@
 
 using support::childProcesses;
 using support::defaultApplication;
+using support::handed;
+using support::handedFiles;
 using support::zombieChildren;
 
 namespace {
-
-QString handed()
-{
-    return qEnvironmentVariable("HANDED");
-}
-
-QStringList handedFiles()
-{
-    return QDir(handed()).entryList(QDir::Files, QDir::Name);
-}
 
 QString desktopEntry()
 {
@@ -57,8 +51,8 @@ class TestPickFaultsOnDesktop : public QObject, support::MainWindowFixture {
     {
         QTRY_COMPARE_WITH_TIMEOUT(childProcesses(), QStringList(), 20000);
         QCOMPARE(handedFiles(), QStringList());
-        QVERIFY(!jessamar::platform::programEnded());
-        QCOMPARE(jessamar::platform::openWindows(), QWidgetList{window.data()});
+        QVERIFY(!jessamar::forms::programEnded());
+        QCOMPARE(jessamar::forms::openWindows(), QWidgetList{window.data()});
         QVERIFY(window->isActiveWindow());
         QCOMPARE(goshawk()->currentText(), QStringLiteral("1-Inch"));
     }
