@@ -39,7 +39,8 @@ private slots:
     void init()
     {
         // What a row before started has ended, so that a row sees only what it starts.
-        QTRY_COMPARE_WITH_TIMEOUT(support::childProcesses(), QStringList(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(support::childProcesses().isEmpty(),
+                                  qPrintable("still running: " + support::childProcesses().join(", ")), 20000);
         for (const QString& name : handedFiles())
             QFile::remove(handed() + "/" + name);
     }
@@ -84,7 +85,7 @@ private slots:
         QFETCH(QString, address);
         QVERIFY(!jessamar::platform::systemDesktop().openAddress(address));
         // Anything the call started would be a child of this process by now.
-        QCOMPARE(support::childProcesses(), QStringList());
+        QVERIFY2(support::childProcesses().isEmpty(), qPrintable("started: " + support::childProcesses().join(", ")));
         QCOMPARE(handedFiles(), QStringList());
     }
 

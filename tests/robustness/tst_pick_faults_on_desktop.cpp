@@ -49,7 +49,8 @@ class TestPickFaultsOnDesktop : public QObject, support::MainWindowFixture {
     // the program is as it was.
     void expectSilence()
     {
-        QTRY_COMPARE_WITH_TIMEOUT(childProcesses(), QStringList(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(childProcesses().isEmpty(),
+                                  qPrintable("still running: " + childProcesses().join(", ")), 20000);
         QCOMPARE(handedFiles(), QStringList());
         QVERIFY(!jessamar::forms::programEnded());
         QCOMPARE(jessamar::forms::openWindows(), QWidgetList{window.data()});
@@ -85,7 +86,10 @@ private slots:
         QTest::failOnWarning(QRegularExpression(".*"));
         for (const QString& name : handedFiles())
             QFile::remove(handed() + "/" + name);
-        // The desktop's index knows the viewer again (a row before took it away).
+        // What a row before started has ended, and the desktop's index knows the viewer
+        // again (a row before took it away).
+        QTRY_VERIFY2_WITH_TIMEOUT(childProcesses().isEmpty(),
+                                  qPrintable("still running: " + childProcesses().join(", ")), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(defaultApplication("application/pdf"), viewer, 20000);
         QVERIFY(showMainWindow());
         goshawk()->setFocus();
@@ -94,6 +98,8 @@ private slots:
     // A row that failed half way leaves the desktop as the next row expects it.
     void cleanup()
     {
+        if (QTest::currentTestFailed())
+            support::endDescendants();
         qputenv("PATH", ownPath);
         for (const QString& file : {desktopEntry(), defaults()}) {
             if (QFile::exists(file + ".off"))
