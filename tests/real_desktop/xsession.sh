@@ -157,7 +157,6 @@ children() { cat /proc/"$PROGRAM"/task/*/children 2>/dev/null || true; }
 settled() { wait_until '[ -z "$(children)" ]' "the processes that the program started to end"; }
 
 # check CONDITION MESSAGE: ends the test with MESSAGE when CONDITION is false.
-failures=0
 check() { eval "$1" || fail "$2"; }
 
 # finish SUMMARY: ends the test that has passed every check.

@@ -15,4 +15,5 @@ SCRIPT
 chmod +x "$SESSION/no-method/xdg-open"
 start_desktop
 export HANDED NO_METHOD_PATH=$SESSION/no-method
-"$@"
+# A failed test has said why: its status is the session's.
+"$@" || exit
