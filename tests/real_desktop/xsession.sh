@@ -127,12 +127,15 @@ record_the_opener() {
     export MACHINE_PATH=$PATH PATH=$SESSION/bin:$PATH
 }
 
+# start_desktop: Xvfb and openbox. Xvfb runs without resetting when its last client leaves:
+# a reset between one short-lived client (xprop, xdotool) and the next refuses the next.
 start_desktop() {
     exec 3>"$SESSION/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset >/dev/null 2>&1 &
     PIDS+=($!)
     wait_until '[ -s "$SESSION/display" ]' "Xvfb to tell its display"
     export DISPLAY=:$(head -n1 "$SESSION/display")
+    wait_until 'xprop -root >/dev/null 2>&1' "Xvfb to answer on $DISPLAY"
     XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_DIRS=/etc/xdg openbox --sm-disable >"$SESSION/openbox.log" 2>&1 &
     PIDS+=($!)
     # Openbox names its work area once it has set up the screen, after it has claimed it.
