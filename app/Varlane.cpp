@@ -234,12 +234,12 @@ void Varlane::Command2_Click()
 
 void Varlane::Current_Project_Click()
 {
-    platform::ignoringErrors({[this] { windows::previewWindow().show(this); }});
+    platform::ignoringErrors({[this] { windows::previewWindow().show(); }});
 }
 
 void Varlane::AboutMe_Click()
 {
-    platform::withDefaultErrorHandling([this] { windows::aboutWindow().show(this); });
+    platform::withDefaultErrorHandling([this] { windows::aboutWindow().show(); });
 }
 
 } // namespace jessamar

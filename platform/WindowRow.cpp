@@ -49,7 +49,7 @@ void applyWindowRow(QWidget* window, const WindowRow& row)
         window->setFixedSize(client);
         break;
     case BorderStyle::FixedDialog:
-        window->setWindowFlags(Qt::Dialog | closeBoxOnly);
+        window->setWindowFlags(dialogWindowType() | closeBoxOnly);
         window->setFixedSize(client);
         break;
     case BorderStyle::Sizable:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <Qt>
 
 class QWidget;
 
@@ -50,11 +51,7 @@ QMargins frameExtents(const QWidget* window);
 // and 45-twip borders.
 QMargins fixedFrameExtents();
 
-// Makes `window` stand with `owner`, the window it was opened from: the desktop keeps it
-// above the owner and, where it follows that hint, out of its own place in the window
-// switcher. It still outlives the owner: once the owner is closed it stands alone, and it
-// keeps the program running until it is closed itself. Call it before each show. Each
-// system's backend says how the desktop is told, if at all.
-void standWith(QWidget* window, QWidget* owner);
+// The window type of a fixed dialog frame; each system's backend says which.
+Qt::WindowType dialogWindowType();
 
 } // namespace jessamar::platform

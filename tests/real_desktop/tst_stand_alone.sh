@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# End to end on a real X desktop: the About and preview windows stand on their own beside the
+# main window. Activated through the window manager, as a taskbar button or Alt+Tab does it,
+# the main window comes to the top over an open About window, which covers it wholly
+# otherwise, and the pointer reaches its controls: a list, and "Close", which ends the program
+# at once with every window.
+# Usage: tst_stand_alone.sh PROGRAM
+program=$1
+source "$(dirname "$0")/xsession.sh"
+
+fake_application fake-viewer 'application/pdf;'
+start_desktop
+start_program "$program"
+
+# The client ids of the program's windows, from the bottom of the window manager's stack up.
+stacking() { xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | while read -r id; do echo $((id)); done; }
+# on_top ID: whether the window manager has that window above every other.
+on_top() { [ "$(stacking | tail -n 1)" = "$1" ]; }
+# activate ID: what a taskbar does: asks the window manager to activate the window.
+activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true; }
+# wait_until CONDITION SECONDS: polls CONDITION every 50 ms until it holds or the time is up.
+wait_until() {
+    local i
+    for i in $(seq $(($2 * 20))); do eval "$1" && return 0; sleep 0.05; done
+    return 1
+}
+
+about=$(open_about)
+check 'wait_until "on_top $about" 5' "About comes up on top of the main window: $(stacking | tr '\n' ' ')"
+activate "$WINDOW"
+check 'wait_until "on_top $WINDOW" 5' "activated, the main window comes up over About: $(stacking | tr '\n' ' ')"
+check 'has_window "^About Goshawk"' "About stays open beside it"
+
+# The Red-Tailed Hawk list lies at 2160, 720 twips in the client area, under the menu bar;
+# About covers it unless the main window is on top. A click there gives the list the focus
+# (and opens it); Escape closes it again and Down picks its first size.
+xdotool mousemove --window "$WINDOW" 190 76 click 1
+sleep 0.3
+xdotool key Escape Down
+wait_for_count 1 || true
+check '[[ "$(ls "$HANDED")" == *-fake-viewer-Red-Tailed_Hood_1-Inch.pdf ]]' "the click reached the Red-Tailed Hawk list: $(ls "$HANDED")"
+
+# "Close" (3600, 1560 twips, 735 by 375) with About and the preview open, the main window
+# activated first: every window goes at once, and the program ends.
+open_preview >/dev/null
+activate "$about"
+activate "$WINDOW"
+check 'wait_until "on_top $WINDOW" 5' "activated, the main window comes up over About and the preview: $(stacking | tr '\n' ' ')"
+xdotool mousemove --window "$WINDOW" 264 134 click 1
+check 'wait_until "! has_window \"Jessamar|Project Under Development\"" 1' "Close takes every window away within a second: $(windows_named "Jessamar|Project Under Development")"
+check 'wait_until "! kill -0 $PROGRAM 2>/dev/null" 10' "the program ends"
+status=0
+wait "$PROGRAM" || status=$?
+check '[ "$status" = 0 ]' "the program ends with status 0, got $status"
+
+finish "the main window comes to the top through the window manager and Close ends the program"
