@@ -378,9 +378,11 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
         auto* command = static_cast<QAction*>(object);
         return command->property(spokenNameProperty).isValid() ? new MenuCommand(command) : nullptr;
     }
+    if (!object)
+        return nullptr;
     if (className == QLatin1String("QObject") && object->objectName() == QLatin1String(Announcement::name))
         return new AnnouncementInterface(static_cast<Announcement*>(object));
-    if (!object || !object->isWidgetType())
+    if (!object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     if (className == QLatin1String("QComboBox"))
