@@ -1,11 +1,12 @@
 #include "patterns/PatternObject.h"
 
+#include "forms/Layout.h"
 #include "platform/Desktop.h"
 #include "platform/Handover.h"
-#include "platform/Layout.h"
-#include "platform/Logging.h"
 
 namespace jessamar::patterns {
+
+Q_LOGGING_CATEGORY(lcPick, "jessamar.pick", QtWarningMsg)
 
 namespace {
 
@@ -42,7 +43,7 @@ PatternObject::PatternObject(const Row& row, QWidget* parent)
     setObjectName(QString::fromLatin1(row.name));
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(accessibleNameOf(row));
-    platform::placeInTwips(this, row.left, row.top, widthTwips, heightTwips);
+    forms::placeInTwips(this, row.left, row.top, widthTwips, heightTwips);
 }
 
 QString PatternObject::sourceDocumentPath() const
@@ -59,12 +60,12 @@ void PatternObject::setAction(Action action)
             throw platform::HandoverError("the object holds no document");
         const auto path = platform::writeHandoverFile(QString::fromLatin1(handoverFolder),
                                                       QString::fromLatin1(m_entry.fileName), m_document);
-        qCDebug(platform::lcPick).noquote() << objectName() << "hands" << path.c_str() << "to the desktop";
+        qCDebug(lcPick).noquote() << objectName() << "hands" << path.c_str() << "to the desktop";
         if (!platform::desktop().openDocument(path))
             throw platform::HandoverError("the desktop has no viewer for the document");
     } catch (const std::exception& e) {
         // The caller ignores the failure; this is the one place it can be seen.
-        qCDebug(platform::lcPick).noquote() << objectName() << "did not open:" << e.what();
+        qCDebug(lcPick).noquote() << objectName() << "did not open:" << e.what();
         throw;
     }
 }

@@ -4,8 +4,8 @@
 // away, and what an A4 sheet takes besides. Every one of those figures is checked against
 // the lines as each built document draws them, so that the guide and the patterns cannot
 // drift apart.
-#include "app/ListedSizes.h"
 #include "documents/DocumentReader.h"
+#include "patterns/ListedSizes.h"
 #include "patterns/documents/BaseDrawings.h"
 #include "patterns/documents/DocumentSet.h"
 #include "patterns/documents/LineWork.h"
@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
-using jessamar::listedSizes;
+using jessamar::patterns::listedSizes;
 using namespace jessamar::documents;
 
 namespace {
