@@ -122,7 +122,6 @@ def measure(pattern, sheet, margin, folder):
     cross_mm = (length - upright) * PX * MM
     left_x = (start + upright / 2) * PX
     line_y = (height - (row + 0.5)) * PX
-    thickness = across
 
     scale_x = cross_mm / ((cx1 - cx0) * MM)
     scale_y = centre_mm / ((top[1] - bottom[1]) * MM)
@@ -136,7 +135,7 @@ def measure(pattern, sheet, margin, folder):
         "cross_listed": round((cx1 - cx0) * MM, 1), "centre_listed": round((top[1] - bottom[1]) * MM, 1),
         "scale": (scale_x + scale_y) / 2,
         "offset": (dx * MM, dy * MM),
-        "stroke": thickness * PX * MM, "stroke_listed": stroke * MM,
+        "stroke": across * PX * MM, "stroke_listed": stroke * MM,
         "lost": lost,
     }
 
