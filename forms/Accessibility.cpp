@@ -45,11 +45,12 @@ public:
     explicit ChoiceEvents(QComboBox* list)
         : QObject(list)
         , m_list(list)
+        , m_view(list->view())
         , m_entry(list->currentText())
     {
         setObjectName(QLatin1String(name));
         connect(list, &QComboBox::currentIndexChanged, this, &ChoiceEvents::entryChanged);
-        list->view()->installEventFilter(this);
+        m_view->installEventFilter(this);
     }
     static void attachTo(QComboBox* list)
     {
@@ -64,7 +65,8 @@ protected:
     // tells only of the list; the entry is told once the list has the focus.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_list->view() && event->type() == QEvent::FocusIn)
+        // Events still come while the list is destroyed: only the view's address is compared.
+        if (watched == m_view.data() && event->type() == QEvent::FocusIn)
             QMetaObject::invokeMethod(this, &ChoiceEvents::highlightedEntryFocused, Qt::QueuedConnection);
         return false;
     }
@@ -91,10 +93,12 @@ private:
 
     void highlightedEntryFocused()
     {
-        QAbstractItemView* view = m_list->view();
+        auto* view = qobject_cast<QAbstractItemView*>(m_view.data());
+        if (!view || !view->hasFocus())
+            return;
         const QModelIndex current = view->currentIndex();
         QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(view);
-        if (!view->hasFocus() || !current.isValid() || !entries || !entries->tableInterface())
+        if (!current.isValid() || !entries || !entries->tableInterface())
             return;
         QAccessibleInterface* entry = entries->tableInterface()->cellAt(current.row(), current.column());
         const int index = entry ? entries->indexOfChild(entry) : -1;
@@ -106,6 +110,7 @@ private:
     }
 
     QComboBox* m_list;
+    QPointer<QObject> m_view; // a plain object until it is used: it may be half destroyed
     QString m_entry; // the entry the list showed before the last pick
 };
 
