@@ -25,8 +25,22 @@ wait_until() {
     return 1
 }
 
+# centre_offset ID: how far the centre of the window with its frame lies from the screen's
+# (1280 x 1024), in pixels, the larger of the two axes.
+centre_offset() {
+    local x y w h
+    read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+    local left right top bottom
+    IFS=', ' read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //')
+    local dx=$(((x - left + (w + left + right) / 2) - 640)) dy=$(((y - top + (h + top + bottom) / 2) - 512))
+    echo $((${dx#-} > ${dy#-} ? ${dx#-} : ${dy#-}))
+}
+
 about=$(open_about)
 check 'wait_until "on_top $about" 5' "About comes up on top of the main window: $(stacking | tr '\n' ' ')"
+# Without a parent to be placed over, About still opens centred on the screen.
+check '[ "$(centre_offset "$about")" -le 8 ]' "About opens centred on the screen, $(centre_offset "$about") pixels off"
 activate "$WINDOW"
 check 'wait_until "on_top $WINDOW" 5' "activated, the main window comes up over About: $(stacking | tr '\n' ' ')"
 check 'has_window "^About Goshawk"' "About stays open beside it"
