@@ -38,19 +38,17 @@ public:
     std::function<void()> run;
 };
 
-// Tells a screen reader of each pick in a drop-down list and of the entry the dropped-down
-// list opens on; a child of the list, where the list's interface finds it.
+// Tells a screen reader of each pick in a drop-down list, where the list offers its entry as
+// text; a child of the list, where the list's interface finds it.
 class ChoiceEvents final : public QObject {
 public:
     explicit ChoiceEvents(QComboBox* list)
         : QObject(list)
         , m_list(list)
-        , m_view(list->view())
         , m_entry(list->currentText())
     {
         setObjectName(QLatin1String(name));
         connect(list, &QComboBox::currentIndexChanged, this, &ChoiceEvents::entryChanged);
-        m_view->installEventFilter(this);
     }
     static void attachTo(QComboBox* list)
     {
@@ -60,25 +58,13 @@ public:
 
     static constexpr const char* name = "jessamar_choiceEvents";
 
-protected:
-    // The list opens with the chosen entry highlighted, before it has the focus, so that Qt
-    // tells only of the list; the entry is told once the list has the focus.
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // Events still come while the list is destroyed: only the view's address is compared.
-        if (watched == m_view.data() && event->type() == QEvent::FocusIn)
-            QMetaObject::invokeMethod(this, &ChoiceEvents::highlightedEntryFocused, Qt::QueuedConnection);
-        return false;
-    }
-
 private:
-    // Where the list offers its entry as text: the new entry goes in before the old one and
-    // the old one out after it, so that what is inserted is what is then selected, and the
-    // text that goes is not.
+    // The new entry goes in before the old one and the old one out after it, so that what is
+    // inserted is what is then selected, and the text that goes is not.
     void entryChanged()
     {
         const QString entry = m_list->currentText();
-        if (platform::listOffersEntryAsText()) {
+        if (QAccessible::isActive() && platform::listOffersEntryAsText()) {
             if (!entry.isEmpty()) {
                 QAccessibleTextInsertEvent inserted(m_list, 0, entry);
                 QAccessible::updateAccessibility(&inserted);
@@ -91,28 +77,25 @@ private:
         m_entry = entry;
     }
 
-    void highlightedEntryFocused()
-    {
-        auto* view = qobject_cast<QAbstractItemView*>(m_view.data());
-        if (!view || !view->hasFocus())
-            return;
-        const QModelIndex current = view->currentIndex();
-        QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(view);
-        if (!current.isValid() || !entries || !entries->tableInterface())
-            return;
-        QAccessibleInterface* entry = entries->tableInterface()->cellAt(current.row(), current.column());
-        const int index = entry ? entries->indexOfChild(entry) : -1;
-        if (index < 0)
-            return;
-        QAccessibleEvent focused(view, QAccessible::Focus);
-        focused.setChild(index);
-        QAccessible::updateAccessibility(&focused);
-    }
-
     QComboBox* m_list;
-    QPointer<QObject> m_view; // a plain object until it is used: it may be half destroyed
     QString m_entry; // the entry the list showed before the last pick
 };
+
+// The focus on the dropped-down list's highlighted entry, if it has the focus and an entry.
+void tellHighlightedEntry(QAbstractItemView* view)
+{
+    const QModelIndex current = view->currentIndex();
+    QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(view);
+    if (!view->hasFocus() || !current.isValid() || !entries || !entries->tableInterface())
+        return;
+    QAccessibleInterface* entry = entries->tableInterface()->cellAt(current.row(), current.column());
+    const int index = entry ? entries->indexOfChild(entry) : -1;
+    if (index < 0)
+        return;
+    QAccessibleEvent focused(view, QAccessible::Focus);
+    focused.setChild(index);
+    QAccessible::updateAccessibility(&focused);
+}
 
 class DropDownList final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
@@ -439,6 +422,20 @@ void makePressableLink(QLabel* label, std::function<void()> press)
 {
     new LinkPress(label, std::move(press));
     renewInterface<LinkLabel>(label);
+}
+
+void tellOpenedEntry(QComboBox* list)
+{
+    if (!QAccessible::isActive())
+        return;
+    // Once the dropped-down list has the focus, which it takes after this returns.
+    QMetaObject::invokeMethod(
+        list,
+        [view = QPointer<QAbstractItemView>(list->view())] {
+            if (view)
+                tellHighlightedEntry(view);
+        },
+        Qt::QueuedConnection);
 }
 
 void describeByLabels(QWidget* window, const QList<QLabel*>& labels)

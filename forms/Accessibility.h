@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QWidget;
 
@@ -17,9 +18,8 @@ namespace jessamar::forms {
 // Once installed (every window's row does it), a drop-down list is heard by its accessible
 // name, its purpose, with the chosen entry as its value (on Linux Qt would speak the entry
 // in its place), and as its text where the system's screen reader reads that instead
-// (platform/ScreenReader.h); each pick is told as that text changing, and the dropped-down
-// list tells which entry it opens on. A window made from a plain widget is a window, not a
-// filler; and the calls below take effect.
+// (platform/ScreenReader.h), and each pick is told as that text changing. A window made from
+// a plain widget is a window, not a filler; and the calls below take effect.
 void installAccessibility();
 
 // A command on a menu bar, heard by `name` and `description` rather than its caption.
@@ -28,6 +28,10 @@ void describeMenuCommand(QAction* command, const QString& name, const QString& d
 // A label that the mouse clicks to open its link: a screen reader finds a link that it can
 // press, which runs `press`, as the click does. The label still takes no keyboard focus.
 void makePressableLink(QLabel* label, std::function<void()> press);
+
+// Call when a drop-down list has opened: a screen reader hears the entry it opened on. Qt
+// tells only of the list, which had its entry highlighted before it took the focus.
+void tellOpenedEntry(QComboBox* list);
 
 // A window that a screen reader reads whole when it opens: its description is the labels'
 // texts, in order, and each label (other than a link) is marked as labelling the window, so
