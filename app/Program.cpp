@@ -1,11 +1,11 @@
 #include "app/Program.h"
 
-#include "app/Varlane.h"
 #include "assets/Pictures.h"
+#include "forms/Lifetime.h"
 #include "platform/Fonts.h"
-#include "platform/Lifetime.h"
 #include "platform/Logging.h"
 #include "platform/RunningMark.h"
+#include "windows/Varlane.h"
 
 #include <QApplication>
 
@@ -60,7 +60,7 @@ int runProgram(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("jessamar"));
     QApplication::setDesktopFileName(QStringLiteral("org.jessamar.Jessamar"));
-    QApplication::setWindowIcon(pictures::mainIcon());
+    QApplication::setWindowIcon(assets::mainIcon());
     g_started = true;
     g_startupReason.clear();
     platform::installFontSubstitutes();
@@ -68,11 +68,11 @@ int runProgram(int argc, char** argv)
     // empty document), so that start-up loads no face of the desktop's default font too.
     QApplication::setFont(platform::dialogFont("MS Sans Serif"));
 
-    (new Varlane)->show();
+    (new windows::Varlane)->show();
     const int status = QApplication::exec();
 
     // Windows that the ending only hid, or that outlived the main window, go now.
-    platform::destroyAllWindows();
+    forms::destroyAllWindows();
     return status;
 }
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace jessamar::pictures {
+namespace jessamar::assets {
 namespace {
 
 QByteArray resource(const QString& path)
@@ -104,4 +104,4 @@ QPoint cursorHotSpot(const QByteArray& curFile)
     return {qFromLittleEndian<quint16>(d + 10), qFromLittleEndian<quint16>(d + 12)};
 }
 
-} // namespace jessamar::pictures
+} // namespace jessamar::assets

@@ -9,7 +9,7 @@
 // The program's own pictures, embedded under :/assets. Each call loads from the
 // resources when it is made, so nothing is decoded at start and a window built afresh
 // gets a fresh copy; the program reads no file at run time.
-namespace jessamar::pictures {
+namespace jessamar::assets {
 
 // The main window's and the program's icon: the 32 x 32 icon file, with the 64-pixel
 // drawing of the same hawk for high-density screens. Launchers take the larger drawings
@@ -36,4 +36,4 @@ QCursor handCursor(qreal devicePixelRatio = 1);
 // drops it); (0, 0) when the data is too short or not a cursor file.
 QPoint cursorHotSpot(const QByteArray& curFile);
 
-} // namespace jessamar::pictures
+} // namespace jessamar::assets

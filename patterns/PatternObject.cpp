@@ -1,12 +1,14 @@
 #include "patterns/PatternObject.h"
 
 #include "config.h"
+#include "forms/Layout.h"
 #include "platform/Desktop.h"
 #include "platform/Handover.h"
-#include "platform/Layout.h"
 #include "platform/Logging.h"
 
 namespace jessamar::patterns {
+
+Q_LOGGING_CATEGORY(lcPick, "jessamar.pick", QtWarningMsg)
 
 namespace {
 
@@ -43,7 +45,7 @@ PatternObject::PatternObject(const Row& row, QWidget* parent)
     setObjectName(QString::fromLatin1(row.name));
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(accessibleNameOf(row));
-    platform::placeInTwips(this, row.left, row.top, widthTwips, heightTwips);
+    forms::placeInTwips(this, row.left, row.top, widthTwips, heightTwips);
 }
 
 QString PatternObject::sourceDocumentPath() const
@@ -61,13 +63,12 @@ void PatternObject::setAction(Action action)
         // The program's own folder among the user's private files.
         const auto path = platform::writeHandoverFile(QStringLiteral(JESSAMAR_HANDOVER_FOLDER),
                                                       QString::fromLatin1(m_entry.fileName), m_document);
-        qCDebug(platform::lcPick).noquote() << objectName() << "hands" << platform::loggedPath(path)
-                                            << "to the desktop";
+        qCDebug(lcPick).noquote() << objectName() << "hands" << platform::loggedPath(path) << "to the desktop";
         if (!platform::desktop().openDocument(path))
             throw platform::HandoverError("the desktop has no viewer for the document");
     } catch (const std::exception& e) {
         // The caller ignores the failure; this is the one place it can be seen.
-        qCDebug(platform::lcPick).noquote() << objectName() << "did not open:" << e.what();
+        qCDebug(lcPick).noquote() << objectName() << "did not open:" << e.what();
         throw;
     }
 }

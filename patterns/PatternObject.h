@@ -2,12 +2,17 @@
 
 #include "patterns/documents/DocumentSet.h"
 
+#include <QLoggingCategory>
 #include <QWidget>
 
 #include <array>
 #include <string_view>
 
 namespace jessamar::patterns {
+
+// "jessamar.pick": what a pick did, from the list down to the hand-over, where a failure is
+// ignored by design. Silent unless QT_LOGGING_RULES="jessamar.*.debug=true".
+Q_DECLARE_LOGGING_CATEGORY(lcPick)
 
 // One embedded pattern document of the main window. It lies outside the window's visible
 // area; its one job is to hand its document to the desktop's PDF viewer when activated.

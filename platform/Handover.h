@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
-#include <sys/types.h>
 
 namespace jessamar::platform {
 
@@ -29,9 +28,12 @@ public:
 // leaving no partial file behind.
 std::filesystem::path writeHandoverFile(const QString& folderName, const QString& fileName, std::string_view bytes);
 
-// For tests only: replaces the write(2) call that writes the handover file's bytes, so
-// that a test can make the disk fill up part way. nullptr restores write(2).
-using HandoverWrite = ssize_t (*)(int fd, const void* data, std::size_t size);
+// For tests only: decides how much of each piece of the handover file the disk takes, so
+// that a test can make it fill up part way. It returns the bytes taken (0: the disk is
+// full), or -1 with errno set for an error. On Linux it writes them too, in place of
+// write(2) on `fd`; on Windows it is asked before each write, with `fd` -1. nullptr
+// restores the system's own write.
+using HandoverWrite = std::ptrdiff_t (*)(int fd, const void* data, std::size_t size);
 void setHandoverWriteForTesting(HandoverWrite write);
 
 } // namespace jessamar::platform

@@ -9,7 +9,6 @@
 namespace jessamar::platform {
 
 // Warnings only unless switched on: the debug lines stay quiet.
-Q_LOGGING_CATEGORY(lcPick, "jessamar.pick", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcOpen, "jessamar.open", QtWarningMsg)
 
 namespace {

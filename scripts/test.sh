@@ -6,10 +6,21 @@
 # tools are built too, so that they keep building. Installs missing Debian packages first.
 # The build folders default to build and build-asan; JESSAMAR_BUILD_DIR and
 # JESSAMAR_ASAN_BUILD_DIR put them elsewhere.
+#
+#   scripts/test.sh --quick   the format check, then the plain build and its tests only
 set -euo pipefail
 cd "$(dirname "$0")/.."
+quick=false
+case "${1:-}" in
+  --quick) quick=true ;;
+  "") ;;
+  *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
 source scripts/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+# First, since it takes a second and the builds take minutes.
+bash scripts/format.sh --check
 
 jobs=$(nproc)
 build=${JESSAMAR_BUILD_DIR:-build}
@@ -19,12 +30,14 @@ strict=-DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$strict" >/dev/null
 cmake --build "$build" -j "$jobs"
+if $quick; then
+  exec ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+fi
 cmake -S tools/assets -B "$build/assets-tool" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$strict" >/dev/null
 cmake --build "$build/assets-tool" -j "$jobs"
 cmake -S bench -B "$build/bench-tools" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$strict" >/dev/null
 cmake --build "$build/bench-tools" -j "$jobs"
 status=0
-bash scripts/format.sh --check || status=1
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 || status=1
 
 # Set for the build too: the document generator runs under the sanitizers while building.

@@ -2,11 +2,11 @@
 
 #include "config.h"
 
-namespace jessamar {
+namespace jessamar::windows {
 
 const char* authorAddress()
 {
     return JESSAMAR_AUTHOR_ADDRESS;
 }
 
-} // namespace jessamar
+} // namespace jessamar::windows

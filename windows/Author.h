@@ -1,6 +1,6 @@
 #pragma once
 
-namespace jessamar {
+namespace jessamar::windows {
 
 // The author's notice: the main window's frame tooltip and the About window's notice. It
 // must fit the About window's fixed notice label (201 pixels) on one line in Windows'
@@ -10,4 +10,4 @@ inline constexpr const char* authorNotice = "Copyright \u00a9 2002 Talon Creek";
 // The author's web page, chosen when the program is configured (JESSAMAR_AUTHOR_ADDRESS).
 const char* authorAddress();
 
-} // namespace jessamar
+} // namespace jessamar::windows

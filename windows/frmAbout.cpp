@@ -1,14 +1,17 @@
 #include "windows/frmAbout.h"
 
 #include "assets/Pictures.h"
-#include "platform/Accessibility.h"
-#include "platform/ControlEvents.h"
+#include "forms/Accessibility.h"
+#include "forms/ControlEvents.h"
+#include "forms/ErrorMode.h"
+#include "forms/Layout.h"
+#include "forms/Lifetime.h"
+#include "forms/Tables.h"
+#include "forms/WindowRow.h"
 #include "platform/Desktop.h"
-#include "platform/ErrorMode.h"
 #include "platform/Fonts.h"
-#include "platform/Layout.h"
-#include "platform/Lifetime.h"
-#include "platform/WindowRow.h"
+
+#include "config.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -21,9 +24,7 @@ namespace jessamar::windows {
 
 namespace {
 
-using platform::ControlKind;
-using platform::ControlRow;
-using namespace platform; // the control flags
+using namespace forms::tables;
 
 constexpr WindowRow kWindow = {
     "frmAbout", frmAbout::title, BorderStyle::FixedDialog, false, StartPosition::CentreScreen, 6270, 4815};
@@ -36,10 +37,10 @@ std::array<ControlRow, 4> controlTable(const char* address)
         {"cmdOK", ControlKind::CommandButton, nullptr, "OK", 4800, 3840, 1260, 345, 0, nullptr,
          DefaultButton | CancelButton},
         {"lblURL", ControlKind::Label, nullptr, address, 240, 4320, 4710, 195, 3, nullptr,
-         Underline | AutoSize | HandCursor | Transparent},
-        {"lblCopyright", ControlKind::Label, nullptr, authorNotice, 240, 4080, 3015, 195, 2, nullptr,
-         HandCursor | Transparent},
-        {"lblVersion", ControlKind::Label, nullptr, frmAbout::version, 240, 3840, 1410, 225, 1, nullptr, Transparent},
+         Underline | AutoSize | HandCursor},
+        {"lblCopyright", ControlKind::Label, nullptr, authorNotice, 240, 4080, 3015, 195, 2, nullptr, HandCursor},
+        {"lblVersion", ControlKind::Label, nullptr, "Version: " JESSAMAR_VERSION, 240, 3840, 1410, 225, 1, nullptr,
+         None},
     }};
 }
 
@@ -48,8 +49,8 @@ std::array<ControlRow, 4> controlTable(const char* address)
 frmAbout::frmAbout(const QString& address)
 {
     applyWindowRow(this, kWindow);
-    m_picture = pictures::aboutPicture(devicePixelRatioF());
-    setWindowIcon(pictures::aboutIcon());
+    m_picture = assets::aboutPicture(devicePixelRatioF());
+    setWindowIcon(assets::aboutIcon());
     QPalette ground = palette();
     ground.setColor(QPalette::Window, Qt::white);
     ground.setColor(QPalette::WindowText, Qt::black);
@@ -58,23 +59,23 @@ frmAbout::frmAbout(const QString& address)
     const QByteArray addressText = address.toUtf8();
     const auto rows = controlTable(addressText.constData());
     const auto built =
-        platform::buildControls(this, rows, platform::dialogFont("Tahoma"), pictures::handCursor(devicePixelRatioF()));
-    cmdOK = qobject_cast<QPushButton*>(built[0]);
-    lblURL = qobject_cast<QLabel*>(built[1]);
-    lblCopyright = qobject_cast<QLabel*>(built[2]);
-    lblVersion = qobject_cast<QLabel*>(built[3]);
+        forms::buildControls(this, rows, platform::dialogFont("Tahoma"), assets::handCursor(devicePixelRatioF()));
+    cmdOK = built.get<QPushButton>("cmdOK");
+    lblURL = built.get<QLabel>("lblURL");
+    lblCopyright = built.get<QLabel>("lblCopyright");
+    lblVersion = built.get<QLabel>("lblVersion");
     lblURL->setProperty("tag", address);
     for (QLabel* label : {lblURL, lblCopyright, lblVersion})
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    platform::setTabOrder(platform::tabStopsOf(rows, built));
+    forms::setTabOrder(forms::tabStopsOf(rows, built));
 
-    using platform::handler;
+    using forms::handler;
     connect(cmdOK, &QPushButton::clicked, this, handler([this] { cmdOK_Click(); }));
-    const auto openLink = handler([this] { platform::withDefaultErrorHandling([this] { lblURL_Click(); }); });
+    const auto openLink = handler([this] { forms::withDefaultErrorHandling([this] { lblURL_Click(); }); });
     onClick(lblURL, openLink);
     // A screen reader presses the link as the mouse clicks it; cmdOK keeps the only focus.
-    platform::makePressableLink(lblURL, openLink);
+    forms::makePressableLink(lblURL, openLink);
     onClick(lblCopyright, handler([this] { lblCopyright_Click(); }));
 
     cmdOK->setFocus();
@@ -86,7 +87,7 @@ void frmAbout::paintEvent(QPaintEvent*)
     // The sharp picture where the window has come to a screen with more device pixels, the
     // plain one where it has left it.
     if ((devicePixelRatioF() > 1) != (m_picture.devicePixelRatio() > 1))
-        m_picture = pictures::aboutPicture(devicePixelRatioF());
+        m_picture = assets::aboutPicture(devicePixelRatioF());
     // Unscaled at the top-left corner; where the client area is larger, the white ground shows.
     QPainter(this).drawPixmap(0, 0, m_picture);
 }
@@ -114,9 +115,9 @@ void frmAbout::lblURL_Click()
 
 void frmAbout::lblCopyright_Click() {}
 
-platform::SingleWindow<frmAbout>& aboutWindow()
+forms::SingleWindow<frmAbout>& aboutWindow()
 {
-    static platform::SingleWindow<frmAbout> window;
+    static forms::SingleWindow<frmAbout> window;
     return window;
 }
 

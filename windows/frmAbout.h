@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SingleWindow.h"
+#include "forms/SingleWindow.h"
 #include "windows/Author.h"
 
 #include <QDialog>
@@ -19,7 +19,6 @@ public:
     explicit frmAbout(const QString& address = QString::fromUtf8(authorAddress()));
 
     static constexpr const char* title = "About Goshawk & Red-Tailed Hawk Jessamar...";
-    static constexpr const char* version = "Version: 1.0";
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +40,6 @@ private:
 };
 
 // The one About window; the "?" menu command shows it.
-platform::SingleWindow<frmAbout>& aboutWindow();
+forms::SingleWindow<frmAbout>& aboutWindow();
 
 } // namespace jessamar::windows

@@ -1,11 +1,12 @@
 #include "windows/frmExample.h"
 
 #include "assets/Pictures.h"
-#include "platform/ControlEvents.h"
+#include "forms/ControlEvents.h"
+#include "forms/Layout.h"
+#include "forms/Lifetime.h"
+#include "forms/Tables.h"
+#include "forms/WindowRow.h"
 #include "platform/Fonts.h"
-#include "platform/Layout.h"
-#include "platform/Lifetime.h"
-#include "platform/WindowRow.h"
 
 #include <QLabel>
 
@@ -13,9 +14,7 @@ namespace jessamar::windows {
 
 namespace {
 
-using platform::ControlKind;
-using platform::ControlRow;
-using namespace platform; // the control flags
+using namespace forms::tables;
 
 constexpr WindowRow kWindow = {
     "frmExample", frmExample::title, BorderStyle::Sizable, true, StartPosition::SystemDefault, 10170, 8625};
@@ -29,18 +28,18 @@ const ControlRow kControls[] = {
 frmExample::frmExample()
 {
     applyWindowRow(this, kWindow);
-    setWindowIcon(pictures::previewIcon());
+    setWindowIcon(assets::previewIcon());
     QPalette ground = palette();
     ground.setColor(QPalette::Window, ground.color(QPalette::Button));
     setPalette(ground);
 
-    const auto built = platform::buildControls(this, kControls, platform::dialogFont("MS Sans Serif"));
-    Image1 = qobject_cast<QLabel*>(built[0]);
-    Image1->setPixmap(pictures::previewPicture(devicePixelRatioF()));
+    const auto built = forms::buildControls(this, kControls, platform::dialogFont("MS Sans Serif"));
+    Image1 = built.get<QLabel>("Image1");
+    Image1->setPixmap(assets::previewPicture(devicePixelRatioF()));
     // A screen reader names the picture at once; the tooltip itself waits for the mouse.
     Image1->setAccessibleName(QString::fromUtf8(pictureToolTip));
 
-    using platform::handler;
+    using forms::handler;
     onClick(this, handler([this] { Form_Click(); }));
     onMouseMove(this, handler([this] { Form_MouseMove(); }));
     onClick(Image1, handler([this] { Image1_Click(); }));
@@ -68,9 +67,9 @@ void frmExample::Image1_MouseMove()
     Image1->setToolTip(QString::fromUtf8(pictureToolTip));
 }
 
-platform::SingleWindow<frmExample>& previewWindow()
+forms::SingleWindow<frmExample>& previewWindow()
 {
-    static platform::SingleWindow<frmExample> window;
+    static forms::SingleWindow<frmExample> window;
     return window;
 }
 

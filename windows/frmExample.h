@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SingleWindow.h"
+#include "forms/SingleWindow.h"
 
 #include <QWidget>
 
@@ -27,6 +27,6 @@ private:
 };
 
 // The one preview window; the "Current Project..." menu command shows it.
-platform::SingleWindow<frmExample>& previewWindow();
+forms::SingleWindow<frmExample>& previewWindow();
 
 } // namespace jessamar::windows

@@ -189,7 +189,7 @@ void TestAssets::handCursor()
     QCOMPARE(u32(d, 14), 744u);
     QCOMPARE(i32(d, 30), 64);
     QCOMPARE(u16(d, 36), 4);
-    QCOMPARE(pictures::cursorHotSpot(d), QPoint(6, 1));
+    QCOMPARE(assets::cursorHotSpot(d), QPoint(6, 1));
 
     const QList<bool> mask = andMask(d, 22, 16, 4);
     QCOMPARE(int(std::count(mask.begin(), mask.end(), true)), 791);
@@ -209,7 +209,7 @@ void TestAssets::handCursor()
     QCOMPARE(image.pixel(6, 0), qRgb(0, 0, 0));
     QCOMPARE(image.pixel(5, 1), qRgb(0, 0, 0));
 
-    const QCursor cursor = pictures::handCursor();
+    const QCursor cursor = assets::handCursor();
     QCOMPARE(cursor.hotSpot(), QPoint(6, 1));
     QCOMPARE(cursor.pixmap().size(), QSize(32, 32));
 }
@@ -226,7 +226,7 @@ void TestAssets::cursorHotSpotOfOtherData_data()
 void TestAssets::cursorHotSpotOfOtherData()
 {
     QFETCH(QByteArray, data);
-    QCOMPARE(pictures::cursorHotSpot(data), QPoint(0, 0));
+    QCOMPARE(assets::cursorHotSpot(data), QPoint(0, 0));
 }
 
 void TestAssets::aboutPicture()
@@ -360,22 +360,22 @@ void TestAssets::hicolorIcons()
 
 void TestAssets::accessors()
 {
-    for (const QIcon& icon : {pictures::mainIcon(), pictures::aboutIcon(), pictures::previewIcon()}) {
+    for (const QIcon& icon : {assets::mainIcon(), assets::aboutIcon(), assets::previewIcon()}) {
         QVERIFY(!icon.isNull());
         QCOMPARE(icon.pixmap(32, 32).size(), QSize(32, 32));
     }
     // Launchers and doubled screens get the larger drawing, not the 32 scaled up.
-    QCOMPARE(pictures::mainIcon().pixmap(64, 64).toImage(),
+    QCOMPARE(assets::mainIcon().pixmap(64, 64).toImage(),
              QImage(QStringLiteral(JESSAMAR_ASSETS_DIR "/hicolor/64x64/apps/org.jessamar.Jessamar.png"))
                  .convertToFormat(QImage::Format_ARGB32_Premultiplied));
     for (const auto& [icon, name] :
-         {std::pair{pictures::aboutIcon(), "frmAbout"}, std::pair{pictures::previewIcon(), "frmExample"}}) {
+         {std::pair{assets::aboutIcon(), "frmAbout"}, std::pair{assets::previewIcon(), "frmExample"}}) {
         QImage large(QStringLiteral(JESSAMAR_ASSETS_DIR "/%1-64.png").arg(QLatin1String(name)));
         QCOMPARE(icon.pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32),
                  large.convertToFormat(QImage::Format_ARGB32));
     }
-    QCOMPARE(pictures::aboutPicture().size(), QSize(481, 330));
-    QCOMPARE(pictures::previewPicture().size(), QSize(675, 628));
+    QCOMPARE(assets::aboutPicture().size(), QSize(481, 330));
+    QCOMPARE(assets::previewPicture().size(), QSize(675, 628));
 }
 
 void TestAssets::sharpPictures_data()
@@ -397,16 +397,16 @@ void TestAssets::sharpPictures()
     QFETCH(int, handSize);
     QFETCH(QPoint, hotSpot);
     const int scale = ratio > 1 ? 2 : 1;
-    for (const QPixmap& picture : {pictures::aboutPicture(ratio), pictures::previewPicture(ratio)}) {
+    for (const QPixmap& picture : {assets::aboutPicture(ratio), assets::previewPicture(ratio)}) {
         QCOMPARE(picture.devicePixelRatio(), qreal(scale));
         QVERIFY(picture.deviceIndependentSize() == QSizeF(481, 330)
                 || picture.deviceIndependentSize() == QSizeF(675, 628));
     }
     QImage source(QStringLiteral(JESSAMAR_ASSETS_DIR "/%1").arg(scale == 2 ? "about@2x.bmp" : "about.bmp"));
     source.setDevicePixelRatio(scale);
-    QCOMPARE(pictures::aboutPicture(ratio).toImage().convertToFormat(QImage::Format_RGB32),
+    QCOMPARE(assets::aboutPicture(ratio).toImage().convertToFormat(QImage::Format_RGB32),
              source.convertToFormat(QImage::Format_RGB32));
-    const QCursor hand = pictures::handCursor(ratio);
+    const QCursor hand = assets::handCursor(ratio);
     QCOMPARE(hand.pixmap().size(), QSize(handSize, handSize));
     QCOMPARE(hand.hotSpot(), hotSpot);
 }

@@ -71,6 +71,8 @@ private slots:
     void toolFailsAndLeavesNothing_data();
     void toolFailsAndLeavesNothing();
     void toolIsDeterministic();
+    void toolRefusesBadArguments_data();
+    void toolRefusesBadArguments();
 };
 
 void TestDocumentFiles::structure_data()
@@ -294,6 +296,27 @@ void TestDocumentFiles::toolIsDeterministic()
     QCOMPARE(tool.readAllStandardError(), QByteArray());
     for (const DocumentEntry& r : documentSet())
         QVERIFY2(readFile(dir.filePath(r.fileName).toStdString()) == readFile(documentPath(r.fileName)), r.fileName);
+}
+
+void TestDocumentFiles::toolRefusesBadArguments_data()
+{
+    QTest::addColumn<QStringList>("extra");
+    QTest::newRow("not a number") << QStringList{"--fail-after", "many"};
+    QTest::newRow("trailing letters") << QStringList{"--zlib-level", "9x"};
+    QTest::newRow("out of range") << QStringList{"--zlib-level", "99999999999999999999"};
+}
+
+void TestDocumentFiles::toolRefusesBadArguments()
+{
+    QFETCH(QStringList, extra);
+    QTemporaryDir dir;
+    QProcess tool;
+    tool.start(MAKE_DOCUMENTS, QStringList{dir.filePath("documents"), dir.filePath("Embedded.cpp")} + extra);
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 2);
+    QVERIFY(tool.readAllStandardError().startsWith("usage: make_documents"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("documents")));
 }
 
 QTEST_GUILESS_MAIN(TestDocumentFiles)

@@ -2,8 +2,8 @@
 // line and the centre line must measure on a true-size print, and which lines a printer's
 // hard margin takes away. Every one of those figures is checked against the lines as each
 // built document draws them, so that the guide and the patterns cannot drift apart.
-#include "app/ListedSizes.h"
 #include "documents/DocumentReader.h"
+#include "patterns/ListedSizes.h"
 #include "patterns/documents/BaseDrawings.h"
 #include "patterns/documents/DocumentSet.h"
 #include "patterns/documents/LineWork.h"
@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-using jessamar::listedSizes;
+using jessamar::patterns::listedSizes;
 using namespace jessamar::documents;
 
 namespace {

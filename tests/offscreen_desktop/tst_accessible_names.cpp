@@ -1,8 +1,8 @@
 // What a screen reader hears as the keyboard moves through each window: every control that
 // takes the focus, the off-screen pattern objects included, says what it is for.
-#include "app/Varlane.h"
 #include "support/MainWindow.h"
 #include "support/Widgets.h"
+#include "windows/Varlane.h"
 #include "windows/frmAbout.h"
 
 #include <QAccessible>

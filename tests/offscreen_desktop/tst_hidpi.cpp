@@ -5,11 +5,11 @@
 // Qt takes its scale when the application starts, so each case measures the windows in
 // child processes of this test (started with --measure), once at scale 1 and once on the
 // high-density screen, and compares the two.
-#include "app/Varlane.h"
 #include "assets/Pictures.h"
+#include "forms/Lifetime.h"
 #include "platform/Fonts.h"
-#include "platform/Lifetime.h"
 #include "support/RecordingDesktop.h"
+#include "windows/Varlane.h"
 #include "windows/frmAbout.h"
 #include "windows/frmExample.h"
 
@@ -56,7 +56,7 @@ int measure(int argc, char** argv)
 
     QWidget* window = nullptr;
     if (which.startsWith(QLatin1String("Varlane")))
-        window = new jessamar::Varlane;
+        window = new jessamar::windows::Varlane;
     else if (which == QLatin1String("frmAbout"))
         window = new jessamar::windows::frmAbout;
     else if (which == QLatin1String("frmExample"))
@@ -153,7 +153,7 @@ private slots:
     {
         const Measurement shown = measureIn("frmAbout", {"QT_SCALE_FACTOR=2"}, "about-picture-2");
         QVERIFY(!shown.picture.isNull());
-        const QImage source = jessamar::pictures::aboutPicture(2).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage source = jessamar::assets::aboutPicture(2).toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(source.size(), QSize(962, 660));
         const int labelsTop = shown.lines.value("lblVersion").value(1);
         QVERIFY(labelsTop > 400);

@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(menu.size(), QSize(size, size));
         QVERIFY(menu.hasAlphaChannel());
 
-        const QImage window = jessamar::pictures::mainIcon().pixmap(32).toImage();
+        const QImage window = jessamar::assets::mainIcon().pixmap(32).toImage();
         QCOMPARE(window.size(), QSize(32, 32));
         const QImage small = menu.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const double difference = meanDifference(small, window);

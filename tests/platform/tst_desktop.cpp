@@ -5,23 +5,18 @@
 // rather than opened on the machine.
 #include "platform/Desktop.h"
 
+#include "support/Files.h"
+
 #include "support/Run.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
+using support::handed;
+using support::handedFiles;
+
 namespace {
-
-QString handed()
-{
-    return qEnvironmentVariable("HANDED");
-}
-
-QStringList handedFiles()
-{
-    return QDir(handed()).entryList(QDir::Files, QDir::Name);
-}
 
 const QStringList refusedSchemes{"file", "ftp", "javascript", "mailto", "data", "smb"};
 

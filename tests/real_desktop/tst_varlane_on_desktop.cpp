@@ -1,8 +1,8 @@
 // The main window on a real X desktop with a window manager: its frame, its place on the
 // screen, and keys as a user presses them.
-#include "app/Varlane.h"
-#include "platform/Twips.h"
+#include "forms/Twips.h"
 #include "support/MainWindow.h"
+#include "windows/Varlane.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <QTest>
 
-using jessamar::platform::twipsToPixels;
+using jessamar::forms::twipsToPixels;
 
 namespace {
 QString xprop(const QWidget* window, const char* property)

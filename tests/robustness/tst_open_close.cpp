@@ -1,8 +1,8 @@
-#include "app/Varlane.h"
-#include "platform/Lifetime.h"
+#include "forms/Lifetime.h"
 #include "support/MainWindow.h"
 #include "support/OffscreenMessages.h"
 #include "support/Widgets.h"
+#include "windows/Varlane.h"
 #include "windows/frmAbout.h"
 #include "windows/frmExample.h"
 
@@ -134,7 +134,7 @@ private slots:
         settle();
         QCOMPARE(g_live, live);
         QCOMPARE(QApplication::topLevelWidgets().size(), windows);
-        QCOMPARE(jessamar::platform::openWindows(), QWidgetList{window.data()});
+        QCOMPARE(jessamar::forms::openWindows(), QWidgetList{window.data()});
     }
 };
 

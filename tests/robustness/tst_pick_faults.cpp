@@ -1,8 +1,10 @@
-#include "app/Varlane.h"
+#include "forms/Lifetime.h"
+
 #include "patterns/documents/Documents.h"
 #include "platform/Handover.h"
-#include "platform/Lifetime.h"
+#include "support/Files.h"
 #include "support/MainWindow.h"
+#include "windows/Varlane.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,19 +25,10 @@
 using jessamar::documents::Species;
 using jessamar::platform::setHandoverWriteForTesting;
 
+using support::contents;
+using support::mode;
+
 namespace {
-
-int mode(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -240,8 +233,8 @@ private slots:
         press(Qt::Key_Down); // "1-Inch"
 
         QCOMPARE(goshawk()->currentText(), QStringLiteral("1-Inch"));
-        QVERIFY(!jessamar::platform::programEnded());
-        QCOMPARE(jessamar::platform::openWindows(), QWidgetList{window.data()});
+        QVERIFY(!jessamar::forms::programEnded());
+        QCOMPARE(jessamar::forms::openWindows(), QWidgetList{window.data()});
         QCOMPARE(QApplication::activeWindow(), window.data());
         QCOMPARE(contents(victim()), victimBefore);
         QCOMPARE(mode(victim()), victimMode);

@@ -1,7 +1,9 @@
-#include "app/Varlane.h"
+#include "forms/Lifetime.h"
+
 #include "patterns/documents/Documents.h"
-#include "platform/Lifetime.h"
+#include "support/Files.h"
 #include "support/MainWindow.h"
+#include "windows/Varlane.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -12,17 +14,10 @@
 // PDF application registered, and its opener missing or knowing none) a pick is silent and
 // harmless, and once the desktop can again the next pick reaches the viewer, byte for byte.
 
+using support::handed;
+using support::handedFiles;
+
 namespace {
-
-QString handed()
-{
-    return qEnvironmentVariable("HANDED");
-}
-
-QStringList handedFiles()
-{
-    return QDir(handed()).entryList(QDir::Files, QDir::Name);
-}
 
 // Children of this process that have ended but were never reaped.
 QStringList zombieChildren()
@@ -54,8 +49,8 @@ class TestPickFaultsOnDesktop : public QObject, support::MainWindowFixture {
     {
         QTest::qWait(1500);
         QCOMPARE(handedFiles(), QStringList());
-        QVERIFY(!jessamar::platform::programEnded());
-        QCOMPARE(jessamar::platform::openWindows(), QWidgetList{window.data()});
+        QVERIFY(!jessamar::forms::programEnded());
+        QCOMPARE(jessamar::forms::openWindows(), QWidgetList{window.data()});
         QVERIFY(window->isActiveWindow());
         QCOMPARE(goshawk()->currentText(), QStringLiteral("1-Inch"));
     }

@@ -1,13 +1,13 @@
-#include "app/Varlane.h"
+#include "forms/ErrorMode.h"
+#include "forms/Lifetime.h"
+#include "forms/Twips.h"
 #include "patterns/documents/Documents.h"
-#include "platform/ErrorMode.h"
-#include "platform/Lifetime.h"
-#include "platform/Twips.h"
 #include "support/CarriedDocuments.h"
 #include "support/MainWindow.h"
 #include "support/OffscreenMessages.h"
 #include "support/Widgets.h"
 #include "windows/Author.h"
+#include "windows/Varlane.h"
 #include "windows/frmAbout.h"
 #include "windows/frmExample.h"
 
@@ -28,10 +28,10 @@
 // the program's invariants must hold. JESSAMAR_SEED replays a run; JESSAMAR_EVENTS sets
 // its length.
 
-using jessamar::Varlane;
 using jessamar::documents::Species;
 using jessamar::windows::frmAbout;
 using jessamar::windows::frmExample;
+using jessamar::windows::Varlane;
 
 namespace {
 
@@ -97,14 +97,14 @@ class TestRandomUse : public QObject, support::MainWindowFixture {
     // Starts the program afresh, as after the Close button or the last window closed.
     [[nodiscard]] bool startProgram()
     {
-        jessamar::platform::destroyAllWindows();
+        jessamar::forms::destroyAllWindows();
         if (!showMainWindow())
             return false;
         for (const char* name : {"Combo1", "Combo2"}) {
             auto* list = window->findChild<QComboBox*>(name);
             const Species species = qstrcmp(name, "Combo1") == 0 ? Species::Goshawk : Species::RedTailedHawk;
             connect(list, &QComboBox::activated, this, [this, species](int index) {
-                if (!jessamar::platform::programEnded())
+                if (!jessamar::forms::programEnded())
                     picks.push_back({species, index});
             });
         }
@@ -253,9 +253,9 @@ class TestRandomUse : public QObject, support::MainWindowFixture {
             }
             const QString caption = window->findChild<QPushButton*>("Command2")->text();
             const int height = window->height();
-            const bool folded = caption == QLatin1String(Varlane::hintCaption)
-                                && height == jessamar::platform::twipsToPixels(2700 - 390);
-            const bool unfolded = caption == "OK" && height == jessamar::platform::twipsToPixels(4480 - 390);
+            const bool folded =
+                caption == QLatin1String(Varlane::hintCaption) && height == jessamar::forms::twipsToPixels(2700 - 390);
+            const bool unfolded = caption == "OK" && height == jessamar::forms::twipsToPixels(4480 - 390);
             if (!folded && !unfolded)
                 return QStringLiteral("caption '%1' with a window %2 pixels high").arg(caption).arg(height);
         }
@@ -274,7 +274,7 @@ class TestRandomUse : public QObject, support::MainWindowFixture {
                     .arg(name, handed.fileName());
         }
         for (const QString& address : desktop.addresses) {
-            if (address != QString::fromUtf8(jessamar::authorAddress()))
+            if (address != QString::fromUtf8(jessamar::windows::authorAddress()))
                 return "opened the address " + address;
         }
         return {};
@@ -285,13 +285,13 @@ private slots:
     {
         support::quietOffscreenPlatform();
         setUpProgram();
-        jessamar::platform::setUncaughtErrorHookForTesting([this](const QString& error) { uncaught << error; });
+        jessamar::forms::setUncaughtErrorHookForTesting([this](const QString& error) { uncaught << error; });
     }
 
     void cleanupTestCase()
     {
-        jessamar::platform::setUncaughtErrorHookForTesting(nullptr);
-        jessamar::platform::destroyAllWindows();
+        jessamar::forms::setUncaughtErrorHookForTesting(nullptr);
+        jessamar::forms::destroyAllWindows();
     }
 
     void randomEventsKeepTheInvariants()
@@ -321,7 +321,7 @@ private slots:
             QString error = broken();
             if (error.isEmpty() && !nestedMenus.isEmpty())
                 error = "a menu ran a loop of its own";
-            if (jessamar::platform::programEnded() && error.isEmpty()) {
+            if (jessamar::forms::programEnded() && error.isEmpty()) {
                 // Close ends everything at once.
                 if (!windows().isEmpty())
                     error = QStringLiteral("%1 windows still open after Close").arg(windows().size());

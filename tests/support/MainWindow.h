@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Varlane.h"
+#include "forms/Lifetime.h"
 #include "platform/Fonts.h"
-#include "platform/Lifetime.h"
 #include "support/RecordingDesktop.h"
+#include "windows/Varlane.h"
 
 #include <QPointer>
 #include <QTest>
@@ -29,8 +29,8 @@ protected:
     // when it never became active.
     [[nodiscard]] bool showMainWindow()
     {
-        jessamar::platform::restartProgramForTesting();
-        window = new jessamar::Varlane;
+        jessamar::forms::restartProgramForTesting();
+        window = new jessamar::windows::Varlane;
         window->show();
         if (!QTest::qWaitForWindowExposed(window))
             return false;
@@ -39,7 +39,7 @@ protected:
     }
 
     RecordingDesktop desktop;
-    QPointer<jessamar::Varlane> window;
+    QPointer<jessamar::windows::Varlane> window;
 };
 
 } // namespace support

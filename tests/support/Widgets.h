@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Lifetime.h"
+#include "forms/Lifetime.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -36,7 +36,7 @@ inline bool clickMenuCommand(QMainWindow* window, const QString& caption)
 inline QWidgetList openWindowsNamed(const QString& name)
 {
     QWidgetList found;
-    for (QWidget* open : jessamar::platform::openWindows()) {
+    for (QWidget* open : jessamar::forms::openWindows()) {
         if (open->objectName() == name)
             found << open;
     }

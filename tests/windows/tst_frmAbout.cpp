@@ -1,7 +1,7 @@
 #include "assets/Pictures.h"
+#include "forms/Lifetime.h"
+#include "forms/Twips.h"
 #include "platform/Fonts.h"
-#include "platform/Lifetime.h"
-#include "platform/Twips.h"
 #include "support/RecordingDesktop.h"
 #include "support/Widgets.h"
 #include "windows/Author.h"
@@ -14,7 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using jessamar::platform::twipsToPixels;
+using jessamar::forms::twipsToPixels;
 using jessamar::windows::aboutWindow;
 using jessamar::windows::frmAbout;
 using support::child;
@@ -62,7 +62,7 @@ private slots:
     {
         delete about;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(jessamar::platform::openWindows().isEmpty());
+        QVERIFY(jessamar::forms::openWindows().isEmpty());
     }
 
     void closes_data()
@@ -100,7 +100,7 @@ private slots:
         frmAbout* again = &aboutWindow().show();
         QCOMPARE(again, about.data());
         QCOMPARE(QApplication::activeWindow(), about.data());
-        QCOMPARE(jessamar::platform::openWindows().size(), 1);
+        QCOMPARE(jessamar::forms::openWindows().size(), 1);
     }
 
     // Moved by the user, then closed: the next one is built afresh and centred again.
@@ -134,7 +134,7 @@ private slots:
         QFETCH(bool, refusing);
         desktop.failing = refusing;
         auto* link = child<QLabel>(about, "lblURL");
-        QCOMPARE(link->text(), QString::fromUtf8(jessamar::authorAddress()));
+        QCOMPARE(link->text(), QString::fromUtf8(jessamar::windows::authorAddress()));
         QCOMPARE(link->property("tag").toString(), link->text());
 
         QTest::mouseClick(link, Qt::LeftButton);
@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(desktop.addresses.size(), 4);
         QVERIFY(about->isVisible());
         QCOMPARE(QApplication::activeWindow(), about.data());
-        QCOMPARE(jessamar::platform::openWindows().size(), 1);
+        QCOMPARE(jessamar::forms::openWindows().size(), 1);
     }
 
     void pressThenRelease_data()
@@ -206,7 +206,7 @@ private slots:
             QCOMPARE(cursor.shape(), Qt::BitmapCursor);
             QCOMPARE(cursor.hotSpot(), QPoint(6, 1));
             QCOMPARE(cursor.pixmap().size(), QSize(32, 32));
-            QCOMPARE(cursor.pixmap().toImage(), jessamar::pictures::handCursor().pixmap().toImage());
+            QCOMPARE(cursor.pixmap().toImage(), jessamar::assets::handCursor().pixmap().toImage());
         } else {
             QVERIFY(!control->testAttribute(Qt::WA_SetCursor));
             QCOMPARE(cursor.shape(), Qt::ArrowCursor);
@@ -262,7 +262,7 @@ private slots:
             QCOMPARE(control->font().underline(), QByteArray(name) == "lblURL");
         }
         QCOMPARE(child<QLabel>(about, "lblVersion")->text(), QStringLiteral("Version: 1.0"));
-        QCOMPARE(child<QLabel>(about, "lblCopyright")->text(), QString::fromUtf8(jessamar::authorNotice));
+        QCOMPARE(child<QLabel>(about, "lblCopyright")->text(), QString::fromUtf8(jessamar::windows::authorNotice));
         for (const char* name : {"lblCopyright", "lblVersion"}) {
             auto* label = child<QLabel>(about, name);
             QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), name);
@@ -282,7 +282,7 @@ private slots:
     void labelsAreTransparentOverThePicture()
     {
         const QImage shown = about->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage picture = jessamar::pictures::aboutPicture().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = jessamar::assets::aboutPicture().toImage().convertToFormat(QImage::Format_RGB32);
         for (const QPoint& at : {QPoint(0, 0), QPoint(240, 100), QPoint(417, 320), QPoint(100, 200)})
             QCOMPARE(shown.pixel(at), picture.pixel(at));
         for (const char* name : {"lblURL", "lblCopyright", "lblVersion"}) {

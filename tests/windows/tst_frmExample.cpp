@@ -1,13 +1,13 @@
+#include "forms/Lifetime.h"
+#include "forms/Twips.h"
 #include "platform/Fonts.h"
-#include "platform/Lifetime.h"
-#include "platform/Twips.h"
 #include "support/Widgets.h"
 #include "windows/frmExample.h"
 
 #include <QLabel>
 #include <QTest>
 
-using jessamar::platform::twipsToPixels;
+using jessamar::forms::twipsToPixels;
 using jessamar::windows::frmExample;
 using jessamar::windows::previewWindow;
 
@@ -49,7 +49,7 @@ private slots:
     {
         delete preview;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(jessamar::platform::openWindows().isEmpty());
+        QVERIFY(jessamar::forms::openWindows().isEmpty());
     }
 
     void places_data()
@@ -140,7 +140,7 @@ private slots:
     void showingAgainGivesNoSecondWindow()
     {
         QCOMPARE(&previewWindow().show(), preview.data());
-        QCOMPARE(jessamar::platform::openWindows().size(), 1);
+        QCOMPARE(jessamar::forms::openWindows().size(), 1);
     }
 
     // Maximising or resizing shows more or less of the ground; the picture stays put.

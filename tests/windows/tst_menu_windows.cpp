@@ -1,7 +1,7 @@
-#include "app/Varlane.h"
-#include "platform/Lifetime.h"
+#include "forms/Lifetime.h"
 #include "support/MainWindow.h"
 #include "support/Widgets.h"
+#include "windows/Varlane.h"
 #include "windows/frmAbout.h"
 #include "windows/frmExample.h"
 
@@ -18,7 +18,7 @@ private slots:
     void initTestCase() { setUpProgram(); }
     void init() { QVERIFY(showMainWindow()); }
 
-    void cleanup() { jessamar::platform::destroyAllWindows(); }
+    void cleanup() { jessamar::forms::destroyAllWindows(); }
 
     void commandShowsOneWindow_data()
     {
@@ -47,7 +47,7 @@ private slots:
         QVERIFY2(support::clickMenuCommand(window, caption), qPrintable("no menu command " + caption));
         QTRY_COMPARE(QApplication::activeWindow(), first.data());
         QCOMPARE(named(), QList<QWidget*>{first.data()});
-        QCOMPARE(jessamar::platform::openWindows().size(), 2);
+        QCOMPARE(jessamar::forms::openWindows().size(), 2);
         QVERIFY(window->isEnabled());
 
         // Minimised, it comes back as it was when chosen again.

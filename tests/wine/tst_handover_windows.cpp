@@ -84,6 +84,8 @@ private slots:
     {
         QFETCH(QString, name);
         QVERIFY_THROWS_EXCEPTION(HandoverError, writeHandoverFile(kFolder, name, "x"));
+        // The folder's name is held to the same rule, so it never leads out of the data folder.
+        QVERIFY_THROWS_EXCEPTION(HandoverError, writeHandoverFile(name, QStringLiteral("a.pdf"), "x"));
     }
 
     void refusesALinkedFolder()

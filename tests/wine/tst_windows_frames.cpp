@@ -2,7 +2,7 @@
 // frame it draws included) are the tables' outer sizes, and only the About window, owned by
 // the program's hidden window, keeps off the taskbar.
 
-#include "platform/Twips.h"
+#include "forms/Twips.h"
 #include "support/MainWindow.h"
 #include "support/Widgets.h"
 
@@ -12,7 +12,7 @@
 
 #include <windows.h>
 
-using jessamar::platform::twipsToPixels;
+using jessamar::forms::twipsToPixels;
 
 namespace {
 

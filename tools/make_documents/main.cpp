@@ -2,16 +2,20 @@
 //
 //   make_documents OUTPUT_DIR EMBEDDED_SOURCE [--report]
 //
-// On any error it prints a message, removes everything it wrote and exits non-zero, so
-// that a failed build never leaves a document behind.
+// A wrong argument is a usage error (exit 2). On any other error it prints a message,
+// removes everything it wrote and exits 1, so that a failed build never leaves a document
+// behind.
 
 #include "patterns/documents/DocumentSet.h"
 #include "patterns/documents/PdfWriter.h"
 
+#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +86,17 @@ std::string embeddedSource(const std::vector<std::string>& documents)
     return out;
 }
 
+// A whole decimal number, or nothing: a test hook's value given wrong is a usage error.
+std::optional<long> wholeNumber(const std::string& text)
+{
+    long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -92,17 +107,23 @@ int main(int argc, char** argv)
     long failAfter = -1;
     int level = 9;
     std::vector<std::string> positional;
+    bool usable = true;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--report")
+        if (args[i] == "--report") {
             report = true;
-        else if (args[i] == "--fail-after" && i + 1 < args.size())
-            failAfter = std::stol(args[++i]);
-        else if (args[i] == "--zlib-level" && i + 1 < args.size())
-            level = std::stoi(args[++i]);
-        else
+        } else if ((args[i] == "--fail-after" || args[i] == "--zlib-level") && i + 1 < args.size()) {
+            const auto value = wholeNumber(args[i + 1]);
+            usable = usable && value && (args[i] == "--fail-after" || (*value >= INT_MIN && *value <= INT_MAX));
+            if (value && args[i] == "--fail-after")
+                failAfter = *value;
+            else if (value && usable)
+                level = static_cast<int>(*value);
+            ++i;
+        } else {
             positional.push_back(args[i]);
+        }
     }
-    if (positional.size() != 2) {
+    if (!usable || positional.size() != 2) {
         std::fprintf(stderr, "usage: make_documents OUTPUT_DIR EMBEDDED_SOURCE [--report]\n");
         return 2;
     }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/WindowFrame.h"
+
+#include <QPointer>
+
+namespace jessamar::forms {
+
+// A window of which there is at most one: built on first show, shown modeless, standing
+// with the window it is opened from (see platform::standWith) but not owned by it, brought to the
+// front when already shown. Closing it destroys it, and the next show builds it afresh.
+template <class Window>
+class SingleWindow {
+public:
+    Window& show(QWidget* openedFrom = nullptr)
+    {
+        // A hidden window has been closed and is on its way out.
+        if (!m_window || m_window->isHidden()) {
+            m_window = new Window;
+            m_window->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        // Brought to the front means out of the taskbar too, as it was (maximised stays so).
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+        platform::standWith(m_window, openedFrom);
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
+        return *m_window;
+    }
+
+    // The window while it is shown, else nullptr.
+    Window* window() const { return m_window && !m_window->isHidden() ? m_window.data() : nullptr; }
+
+private:
+    QPointer<Window> m_window;
+};
+
+} // namespace jessamar::forms
