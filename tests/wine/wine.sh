@@ -71,15 +71,16 @@ run_qt_test() {
 # windows_path PATH: the Windows name of a file of this machine (drive Z:).
 windows_path() { local path=${1//\//\\}; printf 'Z:%s' "$path"; }
 
-# wait_until CONDITION WHAT [SECONDS]: waits up to SECONDS (60) until CONDITION holds; a
-# failed wait is counted (check) and says what it waited for. Wine starts each program in a
-# second or so, and in many on a loaded machine: the deadlines are generous, the polls short.
+# wait_until CONDITION WHAT [SECONDS]: waits up to SECONDS (60) until CONDITION holds; when
+# it does not, the test ends there (finish, from xsession.sh), saying what it waited for: the
+# steps after it need it. Wine starts each program in a second or so, and in many on a
+# loaded machine: the deadlines are generous, the polls short.
 wait_until() {
     local deadline=$((SECONDS + ${3:-60}))
     while ! eval "$1"; do
         if [ "$SECONDS" -ge "$deadline" ]; then
             check false "timed out after ${3:-60} s waiting until $2"
-            return 1
+            finish ""
         fi
         sleep 0.1
     done
