@@ -11,8 +11,8 @@ namespace jessamar::platform {
 // gets the sans-serif faces of closest metrics instead, nearest first, of those present.
 void installFontSubstitutes()
 {
-    static const char* const closest[] = {"Tahoma",          "Microsoft Sans Serif", "Arial",
-                                          "Liberation Sans", "Segoe UI",             "DejaVu Sans"};
+    static const char* const closest[] = {"Tahoma",   "Microsoft Sans Serif", "Arial", "Liberation Sans",
+                                          "Segoe UI", "DejaVu Sans"};
     const QStringList present = QFontDatabase::families();
     const auto has = [&present](const QString& family) { return present.contains(family, Qt::CaseInsensitive); };
     for (const char* face : {"MS Sans Serif", "Tahoma"}) {

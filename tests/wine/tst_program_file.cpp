@@ -138,8 +138,8 @@ private slots:
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         // Windows 8.1, then 10 and 11, which share one identifier.
-        QCOMPARE(supported, (QStringList{"{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
-                                         "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}));
+        QCOMPARE(supported,
+                 (QStringList{"{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}));
         QCOMPARE(level, QStringLiteral("asInvoker"));
         QCOMPARE(settings.value("dpiAwareness"), QStringLiteral("PerMonitorV2"));
         QCOMPARE(settings.value("dpiAware"), QStringLiteral("true/pm"));
