@@ -36,8 +36,8 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
             qPrintable(g_startupReason.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0) : g_startupReason));
         std::_Exit(1);
     }
-    // Our own log lines reach here only when switched on (QT_LOGGING_RULES, JESSAMAR_LOG); Qt's own
-    // debug and info lines never show.
+    // Our own log lines reach here only when switched on (QT_LOGGING_RULES, JESSAMAR_LOG);
+    // Qt's own debug and info lines never show.
     const bool ours = context.category && std::strncmp(context.category, "jessamar.", 9) == 0;
     if (ours && (type == QtDebugMsg || type == QtInfoMsg)) {
         platform::writeLogLine(context.category, message);

@@ -7,7 +7,8 @@ namespace jessamar::platform {
 
 // Windows has both faces the windows name. Where one is missing (a Wine prefix without
 // them, a stripped-down installation) Qt would take whatever the system offers first,
-// often a serif face, whose wider letters push the hint's last line out of its box. It
+// often a serif or a fixed-pitch face, whose wider letters push the hint's last line out
+// of its box and the hint button's caption past its edges. It
 // gets the sans-serif faces of closest metrics instead, nearest first, of those present.
 void installFontSubstitutes()
 {
