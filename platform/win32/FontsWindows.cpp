@@ -8,8 +8,8 @@ namespace jessamar::platform {
 // Windows has both faces the windows name. Where one is missing (a Wine prefix without
 // them, a stripped-down installation) Qt would take whatever the system offers first,
 // often a serif or a fixed-pitch face, whose wider letters push the hint's last line out
-// of its box and the hint button's caption past its edges. It
-// gets the sans-serif faces of closest metrics instead, nearest first, of those present.
+// of its box and the hint button's caption past its edges. It gets the sans-serif faces
+// of closest metrics instead, nearest first, of those present.
 void installFontSubstitutes()
 {
     static const char* const closest[] = {"Tahoma",   "Microsoft Sans Serif", "Arial", "Liberation Sans",
