@@ -46,11 +46,16 @@ check 'wait_until "on_top $WINDOW" 5' "activated, the main window comes up over 
 check 'has_window "^About Goshawk"' "About stays open beside it"
 
 # The Red-Tailed Hawk list lies at 2160, 720 twips in the client area, under the menu bar;
-# About covers it unless the main window is on top. A click there gives the list the focus
-# (and opens it); Escape closes it again and Down picks its first size.
+# About covers it unless the main window is on top. A click there opens the list (one more
+# window of the program's shows) and gives it the focus; Escape closes it again and Down
+# picks its first size.
+shown() { xdotool search --onlyvisible --class jessamar 2>/dev/null | wc -l; }
+before=$(shown)
 xdotool mousemove --window "$WINDOW" 190 76 click 1
-sleep 0.3
-xdotool key Escape Down
+check 'wait_until "[ \$(shown) -gt $before ]" 5' "a click on the Red-Tailed Hawk list opens it"
+xdotool key Escape
+wait_until "[ \$(shown) -eq $before ]" 5 || true
+xdotool key Down
 wait_for_count 1 || true
 check '[[ "$(ls "$HANDED")" == *-fake-viewer-Red-Tailed_Hood_1-Inch.pdf ]]' "the click reached the Red-Tailed Hawk list: $(ls "$HANDED")"
 
