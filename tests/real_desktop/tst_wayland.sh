@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program in a Wayland session (weston, Qt's wayland platform): it starts, its windows ask
 # for their client sizes, About opens once however often it is asked for, both other windows
-# stand with the main window, Close ends the program; and with real key presses a pick reaches
+# stand on their own, Close ends the program; and with real key presses a pick reaches
 # the opener and Escape closes About. Weston's headless compositor has no input devices, so
 # there the screen reader's actions stand in for clicks; the keys go to a second weston that
 # runs in the test's X server. Skipped, with the reason, where weston cannot start.
@@ -77,7 +77,7 @@ wait_for_request 'set_title("Project Under Development...")' "the preview window
 check '[ "$(requests "set_title(\"About Goshawk & Red-Tailed Hawk Jessamar...\")")" -eq 1 ]' "About opens once"
 check '[ "$(requests "set_min_size(418, 321)")" -ge 1 ] && [ "$(requests "set_max_size(418, 321)")" -ge 1 ]' "the About window's client area is 418 x 321"
 check '[ "$(requests "set_title(\"Project Under Development...\")")" -eq 1 ]' "the preview window opens once"
-check '[ "$(requests ".set_parent(xdg_toplevel@")" -ge 2 ]' "the About and preview windows stand with the main window"
+check '[ "$(requests ".set_parent(xdg_toplevel@")" -eq 0 ]' "the About and preview windows have no parent window"
 press "push button" "OK"
 wait_for_request "xdg_toplevel$about.destroy()" "OK to close About"
 check 'kill -0 $PROGRAM' "the program runs on after About is closed"
