@@ -138,16 +138,15 @@ const Gio* gio()
             function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
             return function != nullptr;
         };
-        const bool bound = bind(g.contentTypeGuess, "g_content_type_guess")
-                           && bind(g.contentTypeMimeType, "g_content_type_get_mime_type")
-                           && bind(g.filenameToUri, "g_filename_to_uri") && bind(g.free, "g_free")
-                           && bind(g.defaultForType, "g_app_info_get_default_for_type")
-                           && bind(g.instanceIsA, "g_type_check_instance_is_a")
-                           && bind(g.desktopAppInfoType, "g_desktop_app_info_get_type")
-                           && bind(g.launch, "g_desktop_app_info_launch_uris_as_manager")
-                           && bind(g.unref, "g_object_unref") && bind(g.busGetSync, "g_bus_get_sync")
-                           && bind(g.connectionIsClosed, "g_dbus_connection_is_closed")
-                           && bind(g.setExitOnClose, "g_dbus_connection_set_exit_on_close");
+        const bool bound =
+            bind(g.contentTypeGuess, "g_content_type_guess")
+            && bind(g.contentTypeMimeType, "g_content_type_get_mime_type") && bind(g.filenameToUri, "g_filename_to_uri")
+            && bind(g.free, "g_free") && bind(g.defaultForType, "g_app_info_get_default_for_type")
+            && bind(g.instanceIsA, "g_type_check_instance_is_a")
+            && bind(g.desktopAppInfoType, "g_desktop_app_info_get_type")
+            && bind(g.launch, "g_desktop_app_info_launch_uris_as_manager") && bind(g.unref, "g_object_unref")
+            && bind(g.busGetSync, "g_bus_get_sync") && bind(g.connectionIsClosed, "g_dbus_connection_is_closed")
+            && bind(g.setExitOnClose, "g_dbus_connection_set_exit_on_close");
         return bound ? &g : nullptr;
     }();
     return loaded;
@@ -177,10 +176,15 @@ std::mutex g_threadStart;
 std::atomic<bool> g_gmainRuns = false;
 std::atomic<bool> g_gdbusRuns = false;
 
+void* endAtOnce(void*)
+{
+    return nullptr;
+}
+
 bool aThreadCanStart()
 {
     pthread_t thread;
-    if (::pthread_create(&thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr) != 0)
+    if (::pthread_create(&thread, nullptr, endAtOnce, nullptr) != 0)
         return false;
     ::pthread_join(thread, nullptr);
     return true;
@@ -278,8 +282,7 @@ bool startDefaultApplication(const char* type, const QByteArray& uri)
     if (!application)
         return false;
     bool started = false;
-    if (g->instanceIsA(reinterpret_cast<GTypeInstance*>(application), g->desktopAppInfoType())
-        && sessionBusReady(*g)) {
+    if (g->instanceIsA(reinterpret_cast<GTypeInstance*>(application), g->desktopAppInfoType()) && sessionBusReady(*g)) {
         GList uris{const_cast<char*>(uri.constData()), nullptr, nullptr};
         // Reaped by the program rather than double-forked away. With a child setup GLib
         // forks rather than using posix_spawn, and gives the child only the standard
