@@ -53,12 +53,11 @@ void reapWhenEnded(pid_t pid)
 
 // Gives a child about to exec the signals of a program started afresh: each one at its
 // default action, none blocked. Exec resets handled signals by itself, but ignored ones and
-// the mask pass through to the application, and this program has some: GIO's socket code
-// ignores SIGPIPE in the whole program, and a shell that starts a program in the background
-// makes it ignore SIGINT and SIGQUIT. The raw call also reaches the two signals that the C
-// library keeps for itself and will not reset, which its posix_spawn leaves ignored in the
-// child; a zeroed kernel sigaction is SIG_DFL with no flags on every architecture. Runs
-// between fork and exec, so it makes async-signal-safe calls only.
+// the mask pass through to the application: a shell that starts a program in the
+// background makes it ignore SIGINT and SIGQUIT, and a viewer that is a shell script then
+// could not be interrupted. The raw call also reaches the two signals that the C library
+// keeps for itself and will not reset; a zeroed kernel sigaction is SIG_DFL with no flags
+// on every architecture. Runs between fork and exec: async-signal-safe calls only.
 void resetSignals()
 {
     const unsigned long defaultAction[8] = {};
@@ -69,15 +68,40 @@ void resetSignals()
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
+// Whether a child that posix_spawn starts from this thread, resetting SIGCHLD, SIGINT,
+// SIGTERM and SIGHUP as GLib has it do, finds its signals as a program started afresh: no
+// other signal ignored, none blocked. (It leaves the C library's own two ignored, whatever
+// it is asked; the C library of a program that uses them sets them up itself.)
+bool spawnGivesDefaultSignals()
+{
+    sigset_t blocked;
+    if (::pthread_sigmask(SIG_BLOCK, nullptr, &blocked) != 0 || !::sigisemptyset(&blocked))
+        return false;
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction action {};
+        if (signal != SIGCHLD && signal != SIGINT && signal != SIGTERM && signal != SIGHUP
+            && ::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN)
+            return false;
+    }
+    return true;
+}
+
+// Keeps the descriptors that this program's parent passed on to it (a shell's, a build
+// tool's) from every application it starts, which gets the standard three alone, as from
+// the desktop: they were meant for this program, and a viewer that outlives it would hold
+// their pipes and locks open. The program's own descriptors are all close-on-exec already.
+void keepInheritedDescriptorsToThisProgram()
+{
+    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+}
+
 // Starts the desktop's opener, xdg-open, on a file or an address and returns at once; false
 // when it cannot be started. Some desktops answer only through their own opener. It runs
 // as long as the application it starts, so it is reaped when it ends. Forked rather than
-// posix_spawn'ed, which cannot give the child default signals (resetSignals), and only once
-// (QProcess::startDetached forks twice). The child gets only the standard descriptors, as
-// an application that the desktop starts does: descriptors that this program's parent
-// passed on (a shell's, a build tool's) are meant for this program, and a viewer that
-// outlives it would hold their pipes and locks open. An exec that fails is reported back
-// over a pipe that the exec closes.
+// posix_spawn'ed, so that it starts with default signals whatever the program's are (it
+// takes a tenth of a second itself, the fork a millisecond or two), and only once
+// (QProcess::startDetached forks twice). An exec that fails is reported back over a pipe
+// that the exec closes.
 bool startOpener(std::string argument)
 {
     char program[] = "xdg-open";
@@ -85,10 +109,10 @@ bool startOpener(std::string argument)
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
         return false;
+    keepInheritedDescriptorsToThisProgram();
     const pid_t pid = ::fork();
     if (pid == 0) {
         resetSignals();
-        ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
         ::execvp(program, argv);
         const int error = errno;
         (void)!::write(report[1], &error, sizeof error);
@@ -230,7 +254,13 @@ bool sessionBusReady(const Gio& g)
         if (!aThreadCanStart())
             return false;
     }
+    // GIO's sockets ignore SIGPIPE in the whole program when the first is made, and every
+    // application started would inherit that. They send with MSG_NOSIGNAL all the same, so
+    // the program keeps the SIGPIPE it had.
+    struct sigaction ownPipe {};
+    ::sigaction(SIGPIPE, nullptr, &ownPipe);
     bus = g.busGetSync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    ::sigaction(SIGPIPE, &ownPipe, nullptr);
     if (bus) {
         g.setExitOnClose(bus, FALSE);
         g_gdbusRuns = true;
@@ -284,15 +314,19 @@ bool startDefaultApplication(const char* type, const QByteArray& uri)
     bool started = false;
     if (g->instanceIsA(reinterpret_cast<GTypeInstance*>(application), g->desktopAppInfoType()) && sessionBusReady(*g)) {
         GList uris{const_cast<char*>(uri.constData()), nullptr, nullptr};
-        // Reaped by the program rather than double-forked away. With a child setup GLib
-        // forks rather than using posix_spawn, and gives the child only the standard
-        // descriptors (see startOpener for both). An application started over D-Bus
-        // reports no process.
+        // Reaped by the program rather than double-forked away. Given descriptors to leave
+        // open and no child setup, GLib starts the application with posix_spawn, a
+        // millisecond or two sooner than a fork of the whole program; where that would pass
+        // on signals that the program ignores or blocks, it forks and resets them. An
+        // application started over D-Bus reports no process.
+        keepInheritedDescriptorsToThisProgram();
+        const bool spawn = spawnGivesDefaultSignals();
         const auto reap = [](GDesktopAppInfo*, GPid pid, gpointer) { reapWhenEnded(pid); };
         const auto setUp = [](gpointer) { resetSignals(); };
-        const auto flags = GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD);
-        started = g->launch(reinterpret_cast<GDesktopAppInfo*>(application), &uris, nullptr, flags, setUp, nullptr,
-                            reap, nullptr, nullptr);
+        const auto flags = GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD
+                                       | (spawn ? G_SPAWN_LEAVE_DESCRIPTORS_OPEN : G_SPAWN_DEFAULT));
+        started = g->launch(reinterpret_cast<GDesktopAppInfo*>(application), &uris, nullptr, flags,
+                            spawn ? nullptr : GSpawnChildSetupFunc(setUp), nullptr, reap, nullptr, nullptr);
     }
     g->unref(application);
     return started;

@@ -168,6 +168,34 @@ QByteArray startedAs()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The signals that the viewer started with ignored ("SigIgn") or blocked ("SigBlk"), one
+// bit each, from signal 1 up; all of them when it said nothing.
+quint64 viewersSignals(const QByteArray& field)
+{
+    const QByteArray started = startedAs();
+    const qsizetype at = started.indexOf(field + ":\t");
+    bool read = false;
+    const quint64 bits = at < 0 ? 0 : started.mid(at + field.size() + 2, 16).toULongLong(&read, 16);
+    return read ? bits : ~quint64(0);
+}
+
+// The viewer's descriptors beyond the standard three, but for those its shell opened on its
+// own script, each as "N -> what it names".
+QByteArrayList viewersOtherDescriptors()
+{
+    QByteArrayList others;
+    for (const QByteArray& line : startedAs().split('\n')) {
+        const qsizetype arrow = line.indexOf(" -> ");
+        if (arrow > 0 && line.left(arrow).toInt() > 2 && !line.endsWith("/bin/fake-viewer"))
+            others << line;
+    }
+    return others;
+}
+
+// glibc's posix_spawn leaves the C library's own two signals ignored in the child, whatever
+// it is asked; the C library of a program that uses them sets them up itself.
+constexpr quint64 cLibrarysOwn = (quint64(1) << 31) | (quint64(1) << 32);
+
 } // namespace
 
 class TestPickFaultsOnDesktop : public QObject, support::MainWindowFixture {
@@ -266,7 +294,7 @@ private slots:
         // First: once GIO has started its thread for the session bus, it never needs another.
         QTest::newRow("no thread can be created") << "no-threads";
         QTest::newRow("session bus ends after a pick and comes back") << "bus-ends";
-        QTest::newRow("signals ignored and blocked, a descriptor of the program's parent") << "inherited";
+        QTest::newRow("a parent's descriptor, signals ignored and blocked") << "inherited";
     }
 
     void pickSurvivesTheSession()
@@ -308,35 +336,34 @@ private slots:
             QCOMPARE(pick(3, "-fake-viewer-Gos_Hood_2-Inch.pdf"), QString());
             QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
         } else if (fault == "inherited") {
-            // As a shell leaves a program that it starts in the background, with a descriptor
-            // of its own, and as GIO leaves SIGPIPE; and a signal that the program blocks.
+            // A descriptor that the program's parent left open, as a shell does.
+            const int parents = ::dup2(::open("/dev/null", O_RDONLY | O_CLOEXEC), 251);
+            const auto closeParents = qScopeGuard([parents] { ::close(parents); });
+            // As the program runs once GIO has connected to the bus.
+            QCOMPARE(pick(1, "-fake-viewer-Gos_Hood_1-Inch.pdf"), QString());
+            QCOMPARE(viewersSignals("SigIgn") & ~cLibrarysOwn, quint64(0));
+            QCOMPARE(viewersSignals("SigBlk"), quint64(0));
+            QCOMPARE(viewersOtherDescriptors(), QByteArrayList());
+            // Started in the background by a shell, which makes it ignore SIGINT and SIGQUIT,
+            // and with a signal blocked.
             struct sigaction ignore {};
             ignore.sa_handler = SIG_IGN;
-            struct sigaction ownQuit {
-            }, ownPipe{};
+            struct sigaction ownInterrupt {};
+            struct sigaction ownQuit {};
+            ::sigaction(SIGINT, &ignore, &ownInterrupt);
             ::sigaction(SIGQUIT, &ignore, &ownQuit);
-            ::sigaction(SIGPIPE, &ignore, &ownPipe);
             sigset_t blocked, ownMask;
             ::sigemptyset(&blocked);
             ::sigaddset(&blocked, SIGUSR2);
             ::pthread_sigmask(SIG_BLOCK, &blocked, &ownMask);
-            const int parents = ::dup2(::open("/dev/null", O_RDONLY | O_CLOEXEC), 251);
-            QFile::remove(qEnvironmentVariable("STARTED_AS"));
-            const QString reached = pick(1, "-fake-viewer-Gos_Hood_1-Inch.pdf");
-            ::close(parents);
+            const QString reached = pick(2, "-fake-viewer-Gos_Hood_1.75-Inch.pdf");
             ::pthread_sigmask(SIG_SETMASK, &ownMask, nullptr);
-            ::sigaction(SIGPIPE, &ownPipe, nullptr);
             ::sigaction(SIGQUIT, &ownQuit, nullptr);
+            ::sigaction(SIGINT, &ownInterrupt, nullptr);
             QCOMPARE(reached, QString());
-            const QByteArray started = startedAs();
-            QVERIFY2(started.contains("SigIgn:\t0000000000000000\n"), started.constData());
-            QVERIFY2(started.contains("SigBlk:\t0000000000000000\n"), started.constData());
-            // The standard three, and those the viewer's shell opened on its own script.
-            for (const QByteArray& line : started.split('\n')) {
-                const qsizetype arrow = line.indexOf(" -> ");
-                if (arrow > 0 && line.left(arrow).toInt() > 2)
-                    QVERIFY2(line.endsWith("/bin/fake-viewer"), started.constData());
-            }
+            QCOMPARE(viewersSignals("SigIgn"), quint64(0));
+            QCOMPARE(viewersSignals("SigBlk"), quint64(0));
+            QCOMPARE(viewersOtherDescriptors(), QByteArrayList());
         }
         QVERIFY(!jessamar::forms::programEnded());
         QCOMPARE(jessamar::forms::openWindows(), QWidgetList{window.data()});
