@@ -221,8 +221,10 @@ GAppInfo* defaultApplication(const Gio& g, const char* type)
     std::unique_lock lock(g_threadStart, std::defer_lock);
     if (!g_gmainRuns) {
         lock.lock();
-        if (!g_gmainRuns && !aThreadCanStart())
+        if (!g_gmainRuns && !aThreadCanStart()) {
+            qCDebug(lcOpen) << "no thread can be started for GIO's look-up";
             return nullptr;
+        }
     }
     GAppInfo* application = g.defaultForType(type, FALSE);
     g_gmainRuns = true;
@@ -251,8 +253,10 @@ bool sessionBusReady(const Gio& g)
     std::unique_lock lock(g_threadStart, std::defer_lock);
     if (!g_gdbusRuns) {
         lock.lock();
-        if (!aThreadCanStart())
+        if (!aThreadCanStart()) {
+            qCDebug(lcOpen) << "no thread can be started for GIO's session bus";
             return false;
+        }
     }
     // GIO's sockets ignore SIGPIPE in the whole program when the first is made, and every
     // application started would inherit that. They send with MSG_NOSIGNAL all the same, so
