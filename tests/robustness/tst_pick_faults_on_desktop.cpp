@@ -285,9 +285,10 @@ private slots:
         expectTheNextPickToWork();
     }
 
-    // The session around the pick fails it: the rows plant the fault, pick "1-Inch", take
-    // the fault away and pick again. The program never ends and every pick reaches a
-    // viewer, the desktop's application or, where GIO cannot run, the desktop's opener.
+    // The session around the picks fails them, on a session bus of the test's own. The
+    // program never ends, every pick reaches a viewer (the desktop's application or, where
+    // GIO cannot run, the desktop's opener), and the viewer starts as it would from the
+    // desktop, whatever the program inherited.
     void pickSurvivesTheSession_data()
     {
         QTest::addColumn<QString>("fault");
@@ -337,7 +338,9 @@ private slots:
             QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
         } else if (fault == "inherited") {
             // A descriptor that the program's parent left open, as a shell does.
-            const int parents = ::dup2(::open("/dev/null", O_RDONLY | O_CLOEXEC), 251);
+            const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            const int parents = ::dup2(nothing, 251);
+            ::close(nothing);
             const auto closeParents = qScopeGuard([parents] { ::close(parents); });
             // As the program runs once GIO has connected to the bus.
             QCOMPARE(pick(1, "-fake-viewer-Gos_Hood_1-Inch.pdf"), QString());
