@@ -26,6 +26,12 @@ BENCH_PACKAGES=(
   evince dbus-daemon
 )
 
+# For re-measuring the printing guide (bench/print-table.sh): a CUPS scheduler with the
+# cups-pdf printer and the filters, and pdftoppm to rasterise what it printed.
+PRINT_BENCH_PACKAGES=(
+  cups-daemon cups-client cups-filters printer-driver-cups-pdf poppler-utils
+)
+
 # To build for Windows and test there: MinGW-w64, the build machine's Qt tools and what
 # takes Debian's Qt source and builds it, the packagers, and Wine with its Tahoma.
 WINDOWS_PACKAGES=(

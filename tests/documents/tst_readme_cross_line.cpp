@@ -1,7 +1,9 @@
 // The printing guide (the README and the manual page) tells a falconer how long the cross
-// line and the centre line must measure on a true-size print, and which lines a printer's
-// hard margin takes away. Every one of those figures is checked against the lines as each
-// built document draws them, so that the guide and the patterns cannot drift apart.
+// line and the centre line must measure on a true-size print, how long the gaps are that
+// the drawing itself leaves in a bottom edge, which lines a printer's hard margin takes
+// away, and what an A4 sheet takes besides. Every one of those figures is checked against
+// the lines as each built document draws them, so that the guide and the patterns cannot
+// drift apart.
 #include "documents/DocumentReader.h"
 #include "patterns/ListedSizes.h"
 #include "patterns/documents/BaseDrawings.h"
@@ -40,6 +42,10 @@ constexpr double kMmPerPoint = 25.4 / 72.0;
 // drawing's own by up to one grid step.
 constexpr double kGridPoints = 0.12;
 constexpr double kPageWidth = 612, kPageHeight = 792;
+// An A4 sheet (210 by 297 mm), with the Letter page set against its top left corner.
+constexpr double kA4Width = 210 / kMmPerPoint, kA4Height = 297 / kMmPerPoint;
+// The margins the guide's tables give, in inches.
+constexpr double kMargins[] = {0, 0.125, 0.25};
 
 // A length as the guide gives it: millimetres to a tenth, inches to a hundredth and to the
 // nearest 1/32 inch.
@@ -55,8 +61,10 @@ using Losses = QMap<QString, int>;
 struct GuidePattern {
     QString file; // where the table names it
     Length cross, centre;
-    Losses eighthInch, quarterInch;
-    bool hasLengths = false, hasLosses = false;
+    Losses eighthInch, quarterInch; // on Letter
+    Losses onA4[3]; // on A4 beyond the left tip, for each of kMargins
+    QList<double> gaps; // in the bottom edge, left to right, millimetres; one when they are alike
+    bool hasLengths = false, hasLosses = false, hasA4 = false, hasGap = false;
 };
 
 // "1 1/16", "2 13/32", "2": inches.
@@ -80,11 +88,13 @@ Length parseLength(const QString& millimetres, const QString& inches)
     return {millimetres.toDouble(), match.captured(1).toDouble(), parseMixedInches(match.captured(2))};
 }
 
-// "bottom edge 42 mm, left tip 13 mm"
+// "bottom edge 42 mm, left tip 13 mm", or "nothing"
 Losses parseLosses(const QString& cell)
 {
     static const QRegularExpression form(QStringLiteral(R"(^([a-z ]+) ([0-9]+) mm$)"));
     Losses losses;
+    if (cell == QLatin1String("nothing"))
+        return losses;
     for (const QString& item : cell.split(QStringLiteral(", "))) {
         const auto match = form.match(item);
         if (!match.hasMatch() || losses.contains(match.captured(1)))
@@ -96,7 +106,8 @@ Losses parseLosses(const QString& cell)
 
 // The rows of the guide's tables that name a pattern, in Markdown ("| a | b |") or in tbl
 // with "|" between the cells: five or six cells (with the file's name) give the lengths,
-// three what the margins take.
+// three what the margins take on Letter, four what A4 takes besides at each margin, two
+// the length of each gap in the bottom edge.
 QMap<QString, GuidePattern> guideTables(const char* path)
 {
     QFile file(QString::fromUtf8(path));
@@ -124,6 +135,19 @@ QMap<QString, GuidePattern> guideTables(const char* path)
             pattern.eighthInch = parseLosses(cells[1]);
             pattern.quarterInch = parseLosses(cells[2]);
             pattern.hasLosses = true;
+        } else if (cells.size() == 4 && !pattern.hasA4) {
+            for (int i = 0; i < 3; ++i)
+                pattern.onA4[i] = parseLosses(cells[i + 1]);
+            pattern.hasA4 = true;
+        } else if (cells.size() == 2 && !pattern.hasGap) {
+            // "7.1 and 7.2", or "12.5" for both
+            for (const QString& figure : cells[1].split(QStringLiteral(" and "))) {
+                bool ok = false;
+                pattern.gaps.append(figure.toDouble(&ok));
+                if (!ok)
+                    qFatal("%s: the gaps of %s read \"%s\"", path, qPrintable(cells[0]), qPrintable(cells[1]));
+            }
+            pattern.hasGap = true;
         } else {
             qFatal("%s: a row of %s is not understood, or given twice", path, qPrintable(cells[0]));
         }
@@ -208,8 +232,27 @@ QString partOf(const Page& page, const docreader::Segment& s)
     return {};
 }
 
-// How much of the segment lies within `margin` points of an edge of the page.
-double lengthInMargin(const docreader::Segment& s, double margin)
+// Where a printer puts ink, in page coordinates (points).
+struct Printable {
+    double left, bottom, right, top;
+};
+
+// A Letter sheet less a margin all round.
+Printable onLetter(double marginInches)
+{
+    const double m = marginInches * 72;
+    return {m, m, kPageWidth - m, kPageHeight - m};
+}
+
+// An A4 sheet less a margin, the page's top left corner on the sheet's.
+Printable onA4(double marginInches)
+{
+    const double m = marginInches * 72;
+    return {m, kPageHeight - kA4Height + m, kA4Width - m, kPageHeight - m};
+}
+
+// How much of the segment lies outside the printable area.
+double lengthOutside(const docreader::Segment& s, const Printable& area)
 {
     // Liang-Barsky: the part of the segment inside the printable rectangle is t0..t1.
     const PagePoint a = toPoint(s.a), b = toPoint(s.b);
@@ -225,20 +268,73 @@ double lengthInMargin(const docreader::Segment& s, double margin)
             t1 = std::min(t1, r);
         return t0 <= t1;
     };
-    const bool inside = clip(-dx, a.x - margin) && clip(dx, kPageWidth - margin - a.x) && clip(-dy, a.y - margin)
-                        && clip(dy, kPageHeight - margin - a.y);
+    const bool inside = clip(-dx, a.x - area.left) && clip(dx, area.right - a.x) && clip(-dy, a.y - area.bottom)
+                        && clip(dy, area.top - a.y);
     return std::hypot(dx, dy) * (inside ? 1 - (t1 - t0) : 1);
 }
 
-QMap<QString, double> millimetresInMargin(const Page& page, double marginInches)
+QMap<QString, double> millimetresOutside(const Page& page, const Printable& area)
 {
     QMap<QString, double> lost;
     for (const docreader::Segment& s : page.content.segments()) {
-        const double length = lengthInMargin(s, marginInches * 72);
+        const double length = lengthOutside(s, area);
         if (length > 0)
             lost[partOf(page, s)] += length * kMmPerPoint;
     }
     return lost;
+}
+
+// The parts that lose half a millimetre or more.
+QStringList partsLost(const QMap<QString, double>& lost)
+{
+    QStringList parts;
+    for (auto it = lost.begin(); it != lost.end(); ++it) {
+        if (it.value() >= 0.5)
+            parts << it.key();
+    }
+    return parts;
+}
+
+// The gaps between separate strokes that end on the bottom edge of the drawn area, where
+// a line was cut off: for each such end, the nearest end of another stroke there. Each
+// gap in millimetres, left to right, by the part that would fill it.
+QList<QPair<QString, double>> bottomGaps(const Page& page)
+{
+    struct End {
+        docreader::Vertex v;
+        int stroke;
+    };
+    QList<End> ends;
+    int stroke = 0;
+    for (const auto& run : page.content.runs) {
+        for (const docreader::Polyline& p : run) {
+            for (const docreader::Vertex& v : {p.front(), p.back()}) {
+                if (v.y == kPrintBottom)
+                    ends.append({v, stroke});
+            }
+            ++stroke;
+        }
+    }
+    QList<QPair<int, int>> pairs; // x of each gap's ends, left first
+    for (const End& e : ends) {
+        const End* nearest = nullptr;
+        for (const End& f : ends) {
+            if (f.stroke != e.stroke && (!nearest || std::abs(f.v.x - e.v.x) < std::abs(nearest->v.x - e.v.x)))
+                nearest = &f;
+        }
+        if (nearest) {
+            const QPair<int, int> gap{std::min(e.v.x, nearest->v.x), std::max(e.v.x, nearest->v.x)};
+            if (!pairs.contains(gap))
+                pairs.append(gap);
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    QList<QPair<QString, double>> gaps;
+    for (const auto& [from, to] : pairs) {
+        const docreader::Segment across{{from, kPrintBottom}, {to, kPrintBottom}};
+        gaps.append({partOf(page, across), (to - from) / 100.0 * kMmPerPoint});
+    }
+    return gaps;
 }
 
 QString describe(const QMap<QString, double>& lost)
@@ -369,19 +465,91 @@ private slots:
         QFETCH(int, entry);
         QFETCH(double, marginInches);
         const DocumentEntry& document = documentSet()[entry];
-        const QMap<QString, double> lost = millimetresInMargin(loadPage(document), marginInches);
+        const QMap<QString, double> lost = millimetresOutside(loadPage(document), onLetter(marginInches));
 
         const GuidePattern listed = guides.value(QString::fromUtf8(JESSAMAR_README)).value(patternName(document));
         const Losses& losses = marginInches < 0.2 ? listed.eighthInch : listed.quarterInch;
-        QStringList parts;
-        for (auto it = lost.begin(); it != lost.end(); ++it) {
-            if (it.value() >= 0.5)
-                parts << it.key();
-        }
-        QVERIFY2(losses.keys() == parts, qPrintable(QStringLiteral("drawn: ") + describe(lost)));
+        QVERIFY2(losses.keys() == partsLost(lost), qPrintable(QStringLiteral("drawn: ") + describe(lost)));
         for (auto it = losses.begin(); it != losses.end(); ++it)
             QVERIFY2(roundsTo(it.value(), lost.value(it.key()), 1),
                      qPrintable(QStringLiteral("drawn: ") + describe(lost)));
+    }
+
+    void a4TableMatchesTheDrawing_data()
+    {
+        QTest::addColumn<int>("entry");
+        for (int i = 0; i < int(documentSet().size()); ++i) {
+            if (reachable(documentSet()[i]))
+                QTest::newRow(documentSet()[i].fileName) << i;
+        }
+    }
+
+    // On A4 against the top left corner the bottom edge stands clear, the left edge takes
+    // what it takes on Letter, and the right edge, 6 mm nearer, takes the right tip of the
+    // widest patterns: the README lists those, with what each margin takes besides the
+    // left tip, and no other pattern loses anything else.
+    void a4TableMatchesTheDrawing()
+    {
+        QFETCH(int, entry);
+        const DocumentEntry& document = documentSet()[entry];
+        const Page page = loadPage(document);
+        const GuidePattern listed = guides.value(QString::fromUtf8(JESSAMAR_README)).value(patternName(document));
+        QMap<QString, double> beyond[3];
+        bool losesMore = false;
+        for (int i = 0; i < 3; ++i) {
+            beyond[i] = millimetresOutside(page, onA4(kMargins[i]));
+            beyond[i].remove(QStringLiteral("left tip"));
+            losesMore = losesMore || !partsLost(beyond[i]).isEmpty();
+        }
+        QVERIFY2(listed.hasA4 == losesMore,
+                 qPrintable(QStringLiteral("drawn, at 1/4 inch, besides the left tip: ") + describe(beyond[2])));
+        for (int i = 0; listed.hasA4 && i < 3; ++i) {
+            const QString drawn =
+                QStringLiteral("drawn at %1 inch, besides the left tip: %2").arg(kMargins[i]).arg(describe(beyond[i]));
+            QVERIFY2(listed.onA4[i].keys() == partsLost(beyond[i]), qPrintable(drawn));
+            for (auto it = listed.onA4[i].begin(); it != listed.onA4[i].end(); ++it)
+                QVERIFY2(roundsTo(it.value(), beyond[i].value(it.key()), 1), qPrintable(drawn));
+        }
+    }
+
+    void bottomGapsMatchTheDrawing_data() { guideMatchesTheDrawing_data(); }
+
+    // Where a bottom edge dips below the drawn area, the file leaves a gap in it: the guide
+    // names the patterns that have them and how long each is, and a straight line across
+    // each gap stands within 0.1 mm of the curve it stands for.
+    void bottomGapsMatchTheDrawing()
+    {
+        QFETCH(QString, guide);
+        QFETCH(int, entry);
+        const DocumentEntry& document = documentSet()[entry];
+        const Page page = loadPage(document);
+        const GuidePattern listed = guides.value(guide).value(patternName(document));
+        const auto gaps = bottomGaps(page);
+        QStringList drawn;
+        for (const auto& [part, mm] : gaps)
+            drawn << QStringLiteral("%1 %2 mm").arg(part).arg(mm, 0, 'f', 3);
+        const QString found = QStringLiteral("drawn: ") + drawn.join(QStringLiteral(", "));
+        QVERIFY2(listed.hasGap == !gaps.isEmpty(), qPrintable(found));
+        if (gaps.isEmpty())
+            return;
+        QCOMPARE(gaps.size(), 2);
+        QVERIFY2(listed.gaps.size() <= 2, qPrintable(found));
+        for (int i = 0; i < 2; ++i) {
+            const double figure = listed.gaps.value(i, listed.gaps.front());
+            QVERIFY2(gaps[i].first == QLatin1String("bottom edge") && roundsTo(figure, gaps[i].second, 0.1),
+                     qPrintable(found));
+        }
+        double farthest = 0;
+        for (const PlacedCurve& curve : page.curves) {
+            if (QLatin1String(curve.element().name) != QLatin1String("main outline: bottom edge"))
+                continue;
+            for (int i = 0; i <= 4000; ++i) {
+                const PagePoint p = curve.at(i / 4000.0);
+                if (p.y < kPrintBottom / 100.0)
+                    farthest = std::max(farthest, (kPrintBottom / 100.0 - p.y) * kMmPerPoint);
+            }
+        }
+        QVERIFY2(farthest <= 0.1, qPrintable(QStringLiteral("the curve dips %1 mm below the gap").arg(farthest)));
     }
 };
 
