@@ -10,6 +10,10 @@ fake_application fake-viewer 'application/pdf;'
 STARTED_AS=$SESSION/started-as
 sed -i -e '1s|^#!/bin/sh$|#!/bin/bash|' -e "1a find /proc/\$\$/fd/ -mindepth 1 -fprintf '$STARTED_AS' '%f -> %l\\\\n'; grep -E '^Sig(Ign|Blk):' /proc/self/status >>'$STARTED_AS'" \
     "$SESSION/bin/fake-viewer"
+# The machine's mailcap entries and browsers are not the test's: where the real opener is
+# asked, it finds nothing of the machine's to open the file with.
+: >"$SESSION/mailcap"
+export MAILCAPS=$SESSION/mailcap BROWSER=$SESSION/no-browser
 record_the_opener
 start_desktop
 export HANDED STARTED_AS
