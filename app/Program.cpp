@@ -3,6 +3,8 @@
 #include "assets/Pictures.h"
 #include "forms/Lifetime.h"
 #include "platform/Fonts.h"
+#include "platform/Logging.h"
+#include "platform/RunningMark.h"
 #include "windows/Varlane.h"
 
 #include <QApplication>
@@ -34,11 +36,11 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
             qPrintable(g_startupReason.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0) : g_startupReason));
         std::_Exit(1);
     }
-    // Our own log lines reach here only when switched on (QT_LOGGING_RULES); Qt's own
-    // debug and info lines never show.
+    // Our own log lines reach here only when switched on (QT_LOGGING_RULES, JESSAMAR_LOG);
+    // Qt's own debug and info lines never show.
     const bool ours = context.category && std::strncmp(context.category, "jessamar.", 9) == 0;
     if (ours && (type == QtDebugMsg || type == QtInfoMsg)) {
-        std::fprintf(stderr, "%s: %s\n", context.category, qPrintable(message));
+        platform::writeLogLine(context.category, message);
         return;
     }
     if (type == QtDebugMsg || type == QtInfoMsg)
@@ -52,6 +54,8 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 
 int runProgram(int argc, char** argv)
 {
+    platform::holdRunningMark();
+    platform::startLog();
     qInstallMessageHandler(messageHandler);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("jessamar"));

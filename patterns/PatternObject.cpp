@@ -1,8 +1,10 @@
 #include "patterns/PatternObject.h"
 
+#include "config.h"
 #include "forms/Layout.h"
 #include "platform/Desktop.h"
 #include "platform/Handover.h"
+#include "platform/Logging.h"
 
 namespace jessamar::patterns {
 
@@ -58,9 +60,10 @@ void PatternObject::setAction(Action action)
     try {
         if (m_document.empty())
             throw platform::HandoverError("the object holds no document");
-        const auto path = platform::writeHandoverFile(QString::fromLatin1(handoverFolder),
+        // The program's own folder among the user's private files.
+        const auto path = platform::writeHandoverFile(QStringLiteral(JESSAMAR_HANDOVER_FOLDER),
                                                       QString::fromLatin1(m_entry.fileName), m_document);
-        qCDebug(lcPick).noquote() << objectName() << "hands" << path.c_str() << "to the desktop";
+        qCDebug(lcPick).noquote() << objectName() << "hands" << platform::loggedPath(path) << "to the desktop";
         if (!platform::desktop().openDocument(path))
             throw platform::HandoverError("the desktop has no viewer for the document");
     } catch (const std::exception& e) {

@@ -33,9 +33,6 @@ public:
     static constexpr const char* className = "AcroExch.Document";
     static constexpr const char* classId = "{B801CA65-A1FC-11D0-85AD-444553540000}";
     static constexpr const char* sourceFolder = "C:\\Program Files\\Adobe\\Acrobat 4.0\\PDF Output\\";
-    // The program's own folder among the user's private files, where documents are handed
-    // to the viewer.
-    static constexpr const char* handoverFolder = "jessamar";
 
     // The container's action codes; activation is the only one the program uses.
     enum Action { Activate = 7 };

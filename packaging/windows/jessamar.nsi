@@ -1,19 +1,25 @@
 ; The per-user installer: no administrator rights, the program under the user's own
 ; programs folder, a Start-menu entry with the hawk, an entry in Apps & features, and an
-; uninstaller that takes away every file the installer put down.
-; makensis -DPRODUCT= -DMAKER= -DVERSION= -DICON= -DOUTFILE= -DLISTS= jessamar.nsi
+; uninstaller that takes away every file the installer put down and the copies of the
+; patterns the program handed to the viewer. Neither touches a file while the program runs.
+; makensis -DPRODUCT= -DMAKER= -DVERSION= -DICON= -DOUTFILE= -DLISTS= -DSIZE_KB=
+;          -DRUNNING_MUTEX= -DHANDOVER_FOLDER= jessamar.nsi
 ; A 64-bit installer for a 64-bit program: it needs no 32-bit layer of Windows (or Wine).
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
+ManifestDPIAware true
+
+!include LogicLib.nsh
+!include MUI2.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
-Icon "${ICON}"
-UninstallIcon "${ICON}"
 InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
+; An upgrade goes where the installed version is.
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
 
@@ -25,17 +31,65 @@ VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright © 2002 ${MAKER}"
 
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_FINISHPAGE_RUN "$INSTDIR\jessamar.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "&Run ${PRODUCT}"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+; While the program runs, its files are in use: Windows refuses to replace or delete them,
+; and going on would leave a mix of versions or a half-removed program. The program holds a
+; named mutex from its start to its end. Asks the user to close it until it is closed
+; (Retry) or the user gives up (Cancel, and in a silent run), then runs CANCEL.
+!macro WAIT_UNTIL_CLOSED WHAT CANCEL
+  ${Do}
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .r0'
+    ${If} $0 P= 0
+      ${Break}
+    ${EndIf}
+    System::Call 'kernel32::CloseHandle(p r0)'
+    ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} is running.$\r$\n$\r$\nClose ${PRODUCT}, then choose Retry to ${WHAT}." /SD IDCANCEL IDRETRY`
+      SetErrorLevel 2
+      ${CANCEL}
+    ${EndIf}
+  ${Loop}
+!macroend
+
+Function .onInit
+  !insertmacro WAIT_UNTIL_CLOSED "install it" Quit
+FunctionEnd
 
 Section
   SetShellVarContext current
+  ; Once more: the program may have been started while the pages were shown.
+  !insertmacro WAIT_UNTIL_CLOSED "install it" Abort
+  ; An installed version, older or the same, is first taken away by its own uninstaller,
+  ; in place and without a question, so that no file of it that this version no longer
+  ; carries is left behind; wherever it was installed.
+  ReadRegStr $1 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $1 != ""
+  ${AndIf} ${FileExists} "$1\Uninstall.exe"
+    ExecWait '"$1\Uninstall.exe" /S _?=$1' $2
+    ${If} $2 != 0
+      MessageBox MB_OK|MB_ICONSTOP "The installed version of ${PRODUCT} could not be removed. Nothing was changed." /SD IDOK
+      SetErrorLevel 2
+      Abort
+    ${EndIf}
+    ; Run in place, it cannot take itself away.
+    Delete "$1\Uninstall.exe"
+    RMDir "$1"
+  ${EndIf}
 !include "${LISTS}/files.nsh"
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
-  CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\jessamar.exe" "" "$INSTDIR\jessamar.exe" 0
+  ; The description is the tooltip of the entry; the same words as the Linux desktop entry's.
+  CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\jessamar.exe" "" "$INSTDIR\jessamar.exe" 0 SW_SHOWNORMAL "" \
+    "Print the cutting pattern of a leather hood for a Goshawk or a Red-Tailed Hawk"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${MAKER}"
@@ -43,16 +97,26 @@ Section
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
+Function un.onInit
+  !insertmacro WAIT_UNTIL_CLOSED "uninstall it" Quit
+FunctionEnd
+
 Section "Uninstall"
   SetShellVarContext current
+  !insertmacro WAIT_UNTIL_CLOSED "uninstall it" Abort
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
 !include "${LISTS}/removals.nsh"
   Delete "$INSTDIR\Uninstall.exe"
   ; Only when empty: files the user put there stay.
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ; The copies of the patterns that the program handed to the viewer, and what an
+  ; interrupted hand-over left; the folder goes only when nothing else is in it.
+!include "${LISTS}/handover.nsh"
+  RMDir "$LOCALAPPDATA\${HANDOVER_FOLDER}"
 SectionEnd

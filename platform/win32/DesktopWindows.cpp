@@ -1,4 +1,5 @@
 #include "platform/Desktop.h"
+#include "platform/Logging.h"
 
 #include <QUrl>
 
@@ -18,6 +19,10 @@ bool shellOpen(const wchar_t* target)
 {
     const auto result =
         reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", target, nullptr, nullptr, SW_SHOWNORMAL));
+    // Its codes of 32 and below are the reasons: 31, no application for the type; 2 and 3,
+    // no such file or folder.
+    if (result <= 32)
+        qCDebug(lcOpen) << "Windows did not open it: ShellExecute returned" << result;
     return result > 32;
 }
 
@@ -25,10 +30,12 @@ class WindowsDesktop final : public Desktop {
 public:
     bool openDocument(const std::filesystem::path& path) override
     {
+        qCDebug(lcOpen).noquote() << "opening the document" << loggedPath(path);
         return shellOpen(std::filesystem::path(path).make_preferred().c_str());
     }
     bool openAddress(const QString& address) override
     {
+        qCDebug(lcOpen).noquote() << "opening the address" << address;
         // Only a web address: anything else could name a program or a local file.
         const QUrl url(address, QUrl::StrictMode);
         if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))

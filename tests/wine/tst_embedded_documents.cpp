@@ -1,5 +1,7 @@
-// The Windows program carries the same twelve documents, byte for byte, as the build
-// machine's own (Linux) build of the document generator writes them.
+// The Windows program carries the same twelve documents, byte for byte, as a Linux build of
+// the tree writes them: a build of its own (as the Linux package is built), not the
+// generator whose output the Windows build embeds, so that documents that came out
+// differently from one build to the next would show here.
 
 #include "patterns/documents/DocumentSet.h"
 

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# The packages for Windows users, under Wine in a fresh prefix of their own: the zip holds
-# exactly the program and the libraries it loads, and the program starts from it with
-# nothing else on the search path; the installer installs silently for this user, with a
-# Start-menu entry, the installed program starts, and the uninstaller takes away every
-# file, the entry and the registration again.
-# Usage: tst_packages.sh WINE_ENV ZIP INSTALLER
-wine_env=$1 zip=$2 installer=$3
+# The packages for Windows users, under Wine in a fresh prefix of their own, used as a user
+# uses them. The zip holds exactly the program and the libraries it loads, and the program
+# starts from it with nothing else on the search path. The installer of an older version
+# puts the program down with a Start-menu entry whose target and icon are the program's; the
+# program starts from that entry, and a pick reaches the viewer. The installer of this
+# version, run while that program runs, says so and changes nothing until the program is
+# closed (Cancel, or a silent run, leave everything as it was), then upgrades in place and
+# starts the new program from its last page. The uninstaller, run while the program runs,
+# does the same, then takes away every file, the entry, the registration and the program's
+# copies of the patterns, and nothing else.
+# Usage: tst_packages.sh WINE_ENV ZIP INSTALLER OLDER_INSTALLER PROBE RECORDER DOCUMENT_DIR VERSION
+wine_env=$1 zip=$2 installer=$3 older=$4 probe=$5 recorder=$6 documents=$7 version=$8
 source "$(dirname "$0")/../real_desktop/xsession.sh"
 source "$wine_env"
 source "$(dirname "$0")/wine.sh"
-for f in "$zip" "$installer"; do
+for f in "$zip" "$installer" "$older"; do
     [ -f "$f" ] || { echo "FAIL: $f is missing: build the windows_packages target first" >&2; exit 1; }
 done
 rm -rf "$JESSAMAR_WINE_ROOT/packages"
@@ -40,33 +45,187 @@ check '[ "$(printf "%s\n" "${needed[@]}" | sort | tr "\n" " ")" = "${shipped[*]}
 check '! (cd "$unpacked" && find . -type f ! -iname "*.dll" ! -name jessamar.exe | grep .)' "the zip holds the program and DLLs only"
 
 start_desktop
+register_recorder "$recorder"
+
+user=$(whoami)
+profile=$WINEPREFIX/drive_c/users/$user
+installed=$profile/AppData/Local/Programs/Jessamar
+link=$profile/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Jessamar.lnk
+copies=$profile/AppData/Local/jessamar
+program_name='C:\users\'"$user"'\AppData\Local\Programs\Jessamar\jessamar.exe'
+link_name='C:\users\'"$user"'\AppData\Roaming\Microsoft\Windows\Start Menu\Programs\Jessamar.lnk'
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Jessamar'
+probe() { "$JESSAMAR_WINE64" "$probe" "$@"; }
+
 # started FOLDER: the program in FOLDER shows its main window, and is ended again.
 started() {
     "$JESSAMAR_WINE64" "$1/jessamar.exe" 2>>"$SESSION/program.err" &
     local program=$! window
-    window=$(timeout 60 xdotool search --sync --limit 1 --name "$MAIN_TITLE" || true)
+    window=$(find_window "$MAIN_TITLE" 120 || true)
     wineserver -k 2>/dev/null || true
     wait "$program" 2>/dev/null || true
     [ -n "$window" ]
 }
 check 'started "$unpacked"' "the program starts from the unpacked zip"
 
-"$JESSAMAR_WINE64" "$installer" /S
-installed=$(find "$WINEPREFIX/drive_c/users" -maxdepth 5 -type d -path '*/AppData/Local/Programs/Jessamar' | head -n 1)
-link=$(find "$WINEPREFIX/drive_c/users" -type f -path '*/Start Menu/Programs/Jessamar.lnk' | head -n 1)
-key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Jessamar'
-check '[ -n "$installed" ] && [ -f "$installed/jessamar.exe" ] && [ -f "$installed/Uninstall.exe" ]' "the installer puts the program in the user's programs folder"
-check 'diff <(cd "$unpacked" && find . -type f | sort) <(cd "$installed" && find . -type f ! -name Uninstall.exe | sort) >&2' "the installer puts down the zip's files"
-check '[ -n "$link" ]' "the installer makes a Start-menu entry"
-check '"$JESSAMAR_WINE64" reg query "$key" /v UninstallString >/dev/null 2>&1' "the installer registers its uninstaller for this user"
-check 'started "$installed"' "the installed program starts"
+# state: what the installation is, to see that a refused run changed nothing: every file
+# with its bytes, the registration, the Start-menu entry and the program's copies.
+state() {
+    (cd "$installed" 2>/dev/null && find . -type f -exec sha256sum {} + | sort)
+    "$JESSAMAR_WINE64" reg query "$key" 2>/dev/null | tr -d '\r' | sort
+    [ ! -f "$link" ] || sha256sum <"$link"
+    (cd "$copies" 2>/dev/null && find . -type f -exec sha256sum {} + | sort)
+}
+value() { "$JESSAMAR_WINE64" reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v name="$1" '$1 == name {$1 = $2 = ""; sub(/^ +/, ""); print}'; }
 
-# The uninstaller copies itself away and runs from there: wait for it to finish.
+# activate WINDOW: brings the window to the front and waits until it has the keyboard.
+activate() {
+    local target=$1
+    xdotool windowactivate "$target" >/dev/null 2>&1 || true
+    wait_until '[ "$(xdotool getactivewindow 2>/dev/null)" = "$target" ]' "the window $(xdotool getwindowname "$target" 2>/dev/null) is active"
+}
+
+# dialog TEXT: waits for a shown window with a control that reads TEXT, another one than
+# the dialog last found when that was answered and closed, and sets DIALOG to what the probe
+# reports of it and DIALOG_WINDOW to its X window.
+dialog() {
+    local text=$1 answered=${ANSWERED:-}
+    DIALOG= DIALOG_WINDOW=
+    wait_until 'DIALOG=$(probe dialog "$text" | tr -d "\r") && [ "$(sed -n "s/^xid=//p" <<<"$DIALOG")" != "$answered" ]' "a window says \"$text\"" 120
+    DIALOG_WINDOW=$(sed -n 's/^xid=//p' <<<"$DIALOG")
+    ANSWERED=
+}
+
+# answer KEY [closes]: presses KEY in the dialog last found; with "closes", that dialog goes.
+answer() {
+    activate "$DIALOG_WINDOW"
+    xdotool key --clearmodifiers "$1"
+    [ "${2:-}" != closes ] || ANSWERED=$DIALOG_WINDOW
+}
+
+# in_background PROGRAM ARGS: runs a Windows program, its exit status in $SESSION/status.
+in_background() {
+    rm -f "$SESSION/status"
+    (
+        status=0
+        "$JESSAMAR_WINE64" "$@" || status=$?
+        echo "$status" >"$SESSION/status"
+    ) &
+}
+# ended_with STATUS WHAT: waits for the program of in_background to end with STATUS.
+ended_with() {
+    local expected=$1
+    wait_until '[ -s "$SESSION/status" ]' "$2 ends" 120
+    check '[ "$(cat "$SESSION/status")" = "$expected" ]' "$2 ends with status $expected, got $(cat "$SESSION/status")"
+}
+
+# The uninstaller copies itself away and runs from there, as Un.exe.
+uninstaller_ended() { wait_until '! probe process Un.exe' "the uninstaller ends" 120; }
+
+# program_shown: waits for the main window of the installed program; sets WINDOW.
+program_shown() {
+    WINDOW=$(find_window "$MAIN_TITLE" 120 || true)
+    check '[ -n "$WINDOW" ]' "the program's main window appears"
+    [ -n "$WINDOW" ] || finish ""
+    check '[[ "$(tr "\0" " " </proc/"$(xdotool getwindowpid "$WINDOW")"/cmdline)" == "$program_name"* ]]' "the program runs from $program_name"
+}
+
+# pick FILE: the first Down in the Goshawk list hands FILE to the viewer.
+pick() {
+    local file=$1
+    rm -f "$HANDED/$file"
+    activate "$WINDOW"
+    xdotool key --clearmodifiers Down
+    wait_until '[ -f "$HANDED/$file" ]' "a pick hands over $file"
+    check 'cmp -s "$HANDED/$file" "$documents/$file"' "the pick hands over $file byte for byte"
+}
+
+# close_program: Close (3600, 1560 twips) ends the program.
+close_program() {
+    activate "$WINDOW"
+    xdotool mousemove --window "$WINDOW" 264 135 click 1
+    wait_until '! has_window "$MAIN_TITLE"' "Close ends the program"
+}
+
+# The older version, installed without a question.
+"$JESSAMAR_WINE64" "$older" /S
+check '[ -f "$installed/jessamar.exe" ] && [ -f "$installed/Uninstall.exe" ]' "the installer puts the program in the user's programs folder"
+check '[ -f "$installed/read-me-0.9.txt" ] && [ "$(value DisplayVersion)" = 0.9 ]' "the older version is installed"
+shortcut=$(probe shortcut "$link_name" 2>/dev/null | tr -d '\r' || true)
+check '[ "$(sed -n "s/^target=//p" <<<"$shortcut")" = "$program_name" ]' "the Start-menu entry starts the installed program: $shortcut"
+check '[ "$(sed -n "s/^icon=//p" <<<"$shortcut")" = "$program_name,0" ]' "the Start-menu entry shows the program's icon"
+check '[ -n "$(sed -n "s/^description=//p" <<<"$shortcut")" ]' "the Start-menu entry has a description"
+
+# Started from the Start-menu entry, as Windows starts it.
+"$JESSAMAR_WINE64" start "$link_name"
+program_shown
+pick Gos_Hood_1-Inch.pdf
+
+# The upgrade while the older program runs: a silent run refuses and changes nothing.
+before=$(state)
+status=0
+"$JESSAMAR_WINE64" "$installer" /S || status=$?
+check '[ "$status" = 2 ]' "a silent install while the program runs refuses, with status 2, got $status"
+check '[ "$(state)" = "$before" ]' "a refused silent install changes nothing"
+# The user is asked to close it; Cancel ends the installer, and nothing has changed.
+in_background "$installer"
+dialog "is running" && check 'grep -q "Close Jessamar, then choose Retry" <<<"$DIALOG"' "the installer asks to close the program: $DIALOG"
+answer Escape
+ended_with 2 "the installer, cancelled,"
+check '[ "$(state)" = "$before" ]' "a cancelled install changes nothing"
+check 'has_window "$MAIN_TITLE"' "the program still runs"
+# Retry while it still runs asks again; once it is closed, Retry goes on, to the installed
+# version's folder, and the last page offers to run the program.
+in_background "$installer"
+dialog "is running"
+answer alt+r closes
+dialog "is running"
+close_program
+answer alt+r
+dialog "Destination Folder"
+check 'grep -qxF "control=Edit|${program_name%jessamar.exe}" <<<"$DIALOG"' "the upgrade goes to the installed version's folder"
+answer Return
+dialog "Run Jessamar"
+check 'grep -qxF "control=Button|&Run Jessamar|checked" <<<"$DIALOG"' "the last page offers to run the program, ticked"
+answer Return
+ended_with 0 "the installer"
+program_shown
+
+check 'diff <(cd "$unpacked" && find . -type f | sort) <(cd "$installed" && find . -type f ! -name Uninstall.exe | sort) >&2' "the upgrade leaves the zip's files, and no file of the older version"
+check 'diff -r -x Uninstall.exe "$unpacked" "$installed" >&2' "the upgrade puts down this version's files"
+size=$(cd "$unpacked" && find . -type f -printf '%s\n' | awk '{s += $1} END {printf "0x%x", int((s + 1023) / 1024)}')
+for entry in "DisplayName=Jessamar" "DisplayVersion=$version" "Publisher=Talon Creek" \
+    "DisplayIcon=$program_name,0" "EstimatedSize=$size" "NoModify=0x1" "NoRepair=0x1" \
+    "UninstallString=\"${program_name%jessamar.exe}Uninstall.exe\""; do
+    check '[ "$(value "${entry%%=*}")" = "${entry#*=}" ]' "the uninstall entry has ${entry%%=*} ${entry#*=}, got '$(value "${entry%%=*}")'"
+done
+pick Gos_Hood_1-Inch.pdf
+
+# The uninstaller while the program runs: a silent run and Cancel change nothing.
+echo "the user's own notes" >"$copies/notes.txt"
+before=$(state)
 "$JESSAMAR_WINE64" "$installed/Uninstall.exe" /S
-for i in $(seq 300); do [ -e "$installed" ] || [ -e "$link" ] || break; sleep 0.1; done
-wineserver -w
+uninstaller_ended
+check '[ "$(state)" = "$before" ]' "a silent uninstall while the program runs changes nothing"
+"$JESSAMAR_WINE64" "$installed/Uninstall.exe"
+dialog "is running" && check 'grep -q "Close Jessamar, then choose Retry to uninstall it" <<<"$DIALOG"' "the uninstaller asks to close the program: $DIALOG"
+answer Escape
+uninstaller_ended
+check '[ "$(state)" = "$before" ]' "a cancelled uninstall changes nothing"
+# Closed, and Retry: the uninstaller goes on and takes the program away.
+"$JESSAMAR_WINE64" "$installed/Uninstall.exe"
+dialog "is running"
+close_program
+answer alt+r
+dialog "Click Uninstall to start"
+answer Return
+dialog "Uninstall was completed successfully."
+answer Return
+uninstaller_ended
 check '[ ! -e "$installed" ]' "the uninstaller removes every file it installed: $(cd "$installed" 2>/dev/null && find . | tr "\n" " ")"
 check '[ ! -e "$link" ]' "the uninstaller removes the Start-menu entry"
 check '! "$JESSAMAR_WINE64" reg query "$key" >/dev/null 2>&1' "the uninstaller removes its registration"
+check '[ "$(ls -A "$copies")" = notes.txt ]' "the uninstaller removes the program's copies of the patterns, and only them: $(ls -A "$copies" | tr "\n" " ")"
+check '! find "$profile" -iname "*jessamar*" ! -path "$copies" | grep .' "nothing else of the program is left in the user's folders"
 
-finish "the zip and the installer put down, start and take away the program"
+finish "the zip and the installer put down, start, upgrade and take away the program, never while it runs"

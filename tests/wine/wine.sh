@@ -1,8 +1,10 @@
 # The Wine of the Windows tests, sourced by them after `source` of the build's wine.env: a
 # home folder of the build's own, none of the machine's or the user's folders, desktop
 # entries or session bus, and the test programs' DLLs on the search path.
-# wine_prefix_ready NAME makes the prefix NAME under the build folder on first use, with
-# Wine's Tahoma among its fonts, and uses it. Tests on an X display have one each: the
+# wine_prefix_ready NAME [without-tahoma] makes the prefix NAME under the build folder on
+# first use, with Wine's Tahoma among its fonts (or, without it, with the Liberation faces
+# of the machine, sans-serif and serif, as a Wine user's prefix offers the machine's fonts),
+# and uses it. Tests on an X display have one each: the
 # first program of a prefix fixes the display driver of all that follow.
 # shellcheck shell=bash
 
@@ -35,15 +37,22 @@ for _var in $(compgen -e QT_); do export "WINE$_var=${!_var}"; done
 
 wine_prefix_ready() {
     export WINEPREFIX=$JESSAMAR_WINE_ROOT/$1
+    local tahoma=${2:-with-tahoma}
+    if [ "$tahoma" = without-tahoma ]; then
+        export FONTCONFIG_FILE=$JESSAMAR_WINE_ROOT/liberation-fonts.conf
+        [ -f "$FONTCONFIG_FILE" ] || cat >"$FONTCONFIG_FILE" <<CONF
+<fontconfig><dir>/usr/share/fonts/truetype/liberation</dir><cachedir>$XDG_CACHE_HOME/fontconfig</cachedir></fontconfig>
+CONF
+    fi
     (
         flock 9
         [ -f "$WINEPREFIX/.ready" ] && exit 0
         rm -rf "$WINEPREFIX"
         DISPLAY= "$JESSAMAR_WINE64" wineboot -i >/dev/null 2>&1
         wineserver -w
-        # Qt asks for "MS Shell Dlg", which Wine maps to Tahoma, and the windows name Tahoma:
-        # without the font in the prefix Qt falls back to a serif face.
-        cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+        # Qt asks for "MS Shell Dlg", which Wine maps to Tahoma, and the windows name Tahoma.
+        [ "$tahoma" = without-tahoma ] \
+            || cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
         touch "$WINEPREFIX/.ready"
     ) 9>"$WINEPREFIX.lock"
 }
@@ -57,4 +66,46 @@ run_qt_test() {
     cat "$report"
     rm -f "$report"
     exit "$status"
+}
+
+# windows_path PATH: the Windows name of a file of this machine (drive Z:).
+windows_path() { local path=${1//\//\\}; printf 'Z:%s' "$path"; }
+
+# wait_until CONDITION WHAT [SECONDS]: waits up to SECONDS (60) until CONDITION holds; when
+# it does not, the test ends there (finish, from xsession.sh), saying what it waited for: the
+# steps after it need it. Wine starts each program in a second or so, and in many on a
+# loaded machine: the deadlines are generous, the polls short.
+wait_until() {
+    local deadline=$((SECONDS + ${3:-60}))
+    while ! eval "$1"; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            check false "timed out after ${3:-60} s waiting until $2"
+            finish ""
+        fi
+        sleep 0.1
+    done
+}
+
+# register_recorder RECORDER: makes RECORDER (tests/wine/record.cpp) the prefix's viewer of
+# .pdf files and its browser, handing what it gets to $HANDED. Registered for the whole
+# (test's own) prefix: Wine's HKEY_CLASSES_ROOT does not see the per-user classes.
+register_recorder() {
+    local command
+    command="\\\"$(windows_path "$1" | sed 's/\\/\\\\/g')\\\" \\\"$(windows_path "$HANDED" | sed 's/\\/\\\\/g')\\\" \\\"%1\\\""
+    cat >"$SESSION/handlers.reg" <<REG
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\\Software\\Classes\\.pdf]
+@="JessamarTest.Document"
+
+[HKEY_LOCAL_MACHINE\\Software\\Classes\\JessamarTest.Document\\shell\\open\\command]
+@="$command"
+
+[HKEY_LOCAL_MACHINE\\Software\\Classes\\https\\shell\\open\\command]
+@="$command"
+
+[HKEY_LOCAL_MACHINE\\Software\\Classes\\http\\shell\\open\\command]
+@="$command"
+REG
+    "$JESSAMAR_WINE64" regedit /S "$(windows_path "$SESSION/handlers.reg")"
 }

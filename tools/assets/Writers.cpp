@@ -113,6 +113,84 @@ QByteArray icoFile(const QImage& image, const QImage& transparent)
     return out;
 }
 
+IconResource iconResourceOf(const QByteArray& ico)
+{
+    if (ico.size() < 22 || qFromLittleEndian<quint16>(ico.constData() + 4) != 1)
+        throw Failure("not a one-image icon file");
+    const int size = uchar(ico[6]) ? uchar(ico[6]) : 256;
+    const quint32 bytes = qFromLittleEndian<quint32>(ico.constData() + 14);
+    const quint32 offset = qFromLittleEndian<quint32>(ico.constData() + 18);
+    if (offset + bytes != quint32(ico.size()))
+        throw Failure("icon image does not end the file");
+    return {size, qFromLittleEndian<quint16>(ico.constData() + 12), ico.mid(offset)};
+}
+
+IconResource argbIconResource(const QImage& source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    const int w = image.width(), h = image.height();
+    if (w != h || w < 1 || w > 255)
+        throw Failure("a bitmap icon image must be square and below 256 pixels");
+    const int maskStride = (w + 31) / 32 * 4;
+    const int xorBytes = w * h * 4, andBytes = maskStride * h;
+    QByteArray out;
+    put32(out, 40);
+    put32(out, quint32(w));
+    put32(out, quint32(2 * h)); // the XOR and the AND image
+    put16(out, 1);
+    put16(out, 32);
+    put32(out, 0);
+    put32(out, quint32(xorBytes + andBytes));
+    for (int i = 0; i < 4; ++i)
+        put32(out, 0);
+    for (int y = h - 1; y >= 0; --y) // bottom-up, BGRA
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = image.pixel(x, y);
+            out.append(char(qBlue(c)));
+            out.append(char(qGreen(c)));
+            out.append(char(qRed(c)));
+            out.append(char(qAlpha(c)));
+        }
+    for (int y = h - 1; y >= 0; --y) {
+        QByteArray row(maskStride, '\0');
+        for (int x = 0; x < w; ++x)
+            if (qAlpha(image.pixel(x, y)) == 0)
+                row[x / 8] = char(uchar(row[x / 8]) | (0x80 >> (x % 8)));
+        out.append(row);
+    }
+    return {w, 32, out};
+}
+
+IconResource pngIconResource(const QByteArray& png, int size)
+{
+    if (!png.startsWith("\x89PNG\r\n\x1a\n") || size < 1 || size > 256)
+        throw Failure("not a PNG icon image");
+    return {size, 32, png};
+}
+
+QByteArray multiIconFile(const QList<IconResource>& images)
+{
+    QByteArray out;
+    put16(out, 0);
+    put16(out, 1); // an icon
+    put16(out, quint16(images.size()));
+    quint32 offset = quint32(6 + 16 * images.size());
+    for (const IconResource& image : images) {
+        out.append(char(image.size == 256 ? 0 : image.size)); // 0 stands for 256
+        out.append(char(image.size == 256 ? 0 : image.size));
+        out.append(char(0)); // no palette, or one of 256 colours
+        out.append(char(0));
+        put16(out, 1);
+        put16(out, quint16(image.bitsPerPixel));
+        put32(out, quint32(image.bytes.size()));
+        put32(out, offset);
+        offset += quint32(image.bytes.size());
+    }
+    for (const IconResource& image : images)
+        out.append(image.bytes);
+    return out;
+}
+
 QByteArray curFile(const QImage& image, const QImage& transparent, QPoint hotSpot)
 {
     checkIconInput(image, transparent);

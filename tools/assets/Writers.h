@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QPoint>
 
 #include <stdexcept>
@@ -20,6 +21,22 @@ struct Failure : std::runtime_error {
 // colour index of transparent pixels should be one whose colour is black, so that
 // the XOR image leaves the screen as it is.
 QByteArray icoFile(const QImage& image, const QImage& transparent);
+
+// One image of a multi-size icon file: its directory entry's fields and its bytes.
+struct IconResource {
+    int size; // pixels a side, 1 to 256
+    int bitsPerPixel;
+    QByteArray bytes;
+};
+// The image of a one-image file made by icoFile.
+IconResource iconResourceOf(const QByteArray& icoFileBytes);
+// An ARGB image of at most 255 pixels a side at 32 bits a pixel, straight alpha, with the
+// AND mask marking the fully transparent pixels.
+IconResource argbIconResource(const QImage& image);
+// A PNG file as the image of its size, as Windows reads icons of 256 pixels.
+IconResource pngIconResource(const QByteArray& png, int size);
+// An icon file of several images, in the order given.
+QByteArray multiIconFile(const QList<IconResource>& images);
 
 // A cursor file with one 32 x 32 image, 4 bits a pixel (16 colours) and AND mask, with
 // its hot spot in the directory entry. `image` is Format_Indexed8 with at most 16

@@ -49,13 +49,28 @@ int transparentCount(const QImage& mono)
     return n;
 }
 
-void saveIcon(const QDir& dir, const QString& name, assets::Drawing draw, int transparent)
+QByteArray saveIcon(const QDir& dir, const QString& name, assets::Drawing draw, int transparent)
 {
     const QImage drawing = assets::renderDrawing(draw, 32);
     const assets::IconImage icon = assets::toIconImage(drawing, transparent < 0 ? -1 : 1024 - transparent, 256);
-    save(dir, name, assets::icoFile(icon.image, icon.transparent), 2238);
+    const QByteArray bytes = assets::icoFile(icon.image, icon.transparent);
+    save(dir, name, bytes, 2238);
     std::printf("  %d of 1024 transparent (%d at half cover), %d colours\n", transparentCount(icon.transparent),
                 transparentCount(assets::toIconImage(drawing, -1, 256).transparent), assets::usedColours(icon.image));
+    return bytes;
+}
+
+// The program file's icon, for Explorer, the Start menu and the taskbar at every scale:
+// the main hawk at each size Windows asks for, in 32 bits with alpha and at 256 as PNG,
+// and the main window's own 256-colour image beside the 32-bit one of its size.
+QByteArray programIcon(const QByteArray& windowIcon)
+{
+    QList<assets::IconResource> images;
+    for (int size : {16, 20, 24, 32, 40, 48, 64})
+        images.append(assets::argbIconResource(assets::renderDrawing(assets::drawPerchedHawk, size)));
+    images.insert(4, assets::iconResourceOf(windowIcon));
+    images.append(assets::pngIconResource(png(assets::renderDrawing(assets::drawPerchedHawk, 256)), 256));
+    return assets::multiIconFile(images);
 }
 
 } // namespace
@@ -70,12 +85,13 @@ int main(int argc, char** argv)
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     try {
-        saveIcon(dir, QStringLiteral("Varlane.ico"), assets::drawPerchedHawk, -1);
+        const QByteArray mainIcon = saveIcon(dir, QStringLiteral("Varlane.ico"), assets::drawPerchedHawk, -1);
         saveIcon(dir, QStringLiteral("frmAbout.ico"), assets::drawFlyingHawk, 790);
         saveIcon(dir, QStringLiteral("frmExample.ico"), assets::drawHawkSilhouette, 783);
         for (int size : {32, 48, 64, 128, 256})
             save(dir, QStringLiteral("hicolor/%1x%1/apps/org.jessamar.Jessamar.png").arg(size),
                  png(assets::renderDrawing(assets::drawPerchedHawk, size)));
+        save(dir, QStringLiteral("jessamar.ico"), programIcon(mainIcon));
 
         const assets::IconImage hand = assets::handCursor();
         save(dir, QStringLiteral("hand.cur"), assets::curFile(hand.image, hand.transparent, assets::handHotSpot), 766);

@@ -1,0 +1,7 @@
+#include "platform/RunningMark.h"
+
+namespace jessamar::platform {
+
+void holdRunningMark() {}
+
+} // namespace jessamar::platform
