@@ -1,5 +1,7 @@
 #include "forms/Accessibility.h"
 
+#include "platform/ScreenReader.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -16,6 +18,7 @@ namespace {
 
 constexpr const char* spokenNameProperty = "jessamar_accessibleName";
 constexpr const char* spokenDescriptionProperty = "jessamar_accessibleDescription";
+constexpr const char* labelsWindowProperty = "jessamar_labelsWindow";
 
 // Holds a link label's press as a child of the label, where the interface finds it.
 class LinkPress final : public QObject {
@@ -35,11 +38,71 @@ public:
     std::function<void()> run;
 };
 
-class DropDownList final : public QAccessibleWidget {
+// Tells a screen reader of each pick in a drop-down list, where the list offers its entry as
+// text; a child of the list, where the list's interface finds it.
+class ChoiceEvents final : public QObject {
+public:
+    explicit ChoiceEvents(QComboBox* list)
+        : QObject(list)
+        , m_list(list)
+        , m_entry(list->currentText())
+    {
+        setObjectName(QLatin1String(name));
+        connect(list, &QComboBox::currentIndexChanged, this, &ChoiceEvents::entryChanged);
+    }
+    static void attachTo(QComboBox* list)
+    {
+        if (!list->findChild<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+            new ChoiceEvents(list);
+    }
+
+    static constexpr const char* name = "jessamar_choiceEvents";
+
+private:
+    // The new entry goes in before the old one and the old one out after it, so that what is
+    // inserted is what is then selected, and the text that goes is not.
+    void entryChanged()
+    {
+        const QString entry = m_list->currentText();
+        if (QAccessible::isActive() && platform::listOffersEntryAsText()) {
+            if (!entry.isEmpty()) {
+                QAccessibleTextInsertEvent inserted(m_list, 0, entry);
+                QAccessible::updateAccessibility(&inserted);
+            }
+            if (!m_entry.isEmpty()) {
+                QAccessibleTextRemoveEvent removed(m_list, int(entry.size()), m_entry);
+                QAccessible::updateAccessibility(&removed);
+            }
+        }
+        m_entry = entry;
+    }
+
+    QComboBox* m_list;
+    QString m_entry; // the entry the list showed before the last pick
+};
+
+// The focus on the dropped-down list's highlighted entry, if it has the focus and an entry.
+void tellHighlightedEntry(QAbstractItemView* view)
+{
+    const QModelIndex current = view->currentIndex();
+    QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(view);
+    if (!view->hasFocus() || !current.isValid() || !entries || !entries->tableInterface())
+        return;
+    QAccessibleInterface* entry = entries->tableInterface()->cellAt(current.row(), current.column());
+    const int index = entry ? entries->indexOfChild(entry) : -1;
+    if (index < 0)
+        return;
+    QAccessibleEvent focused(view, QAccessible::Focus);
+    focused.setChild(index);
+    QAccessible::updateAccessibility(&focused);
+}
+
+class DropDownList final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit DropDownList(QComboBox* list)
         : QAccessibleWidget(list, QAccessible::ComboBox)
     {
+        ChoiceEvents::attachTo(list);
     }
 
     QComboBox* list() const { return static_cast<QComboBox*>(widget()); }
@@ -52,6 +115,40 @@ public:
             return list()->currentText();
         return QAccessibleWidget::text(t);
     }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface && platform::listOffersEntryAsText())
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // The chosen entry as text, read-only and all of it selected, as the closed list shows it.
+    QString text(int startOffset, int endOffset) const override
+    {
+        return list()->currentText().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(list()->currentText().size()); }
+    int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = selectionIndex == 0 ? characterCount() : 0;
+    }
+    int cursorPosition() const override { return 0; }
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return QString();
+    }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    void setCursorPosition(int) override {}
+    void scrollToSubstring(int, int) override {}
 
     // The dropped-down list of entries.
     int childCount() const override { return 1; }
@@ -89,6 +186,82 @@ public:
         if (action == showMenuAction() || action == pressAction())
             list()->showPopup();
     }
+};
+
+// A label whose text is part of its window's description: it labels the window, so that a
+// screen reader reads it with the window rather than once more as a label of its own.
+class WindowLabel final : public QAccessibleWidget {
+public:
+    explicit WindowLabel(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto* label = static_cast<QLabel*>(widget());
+        if (t == QAccessible::Name && label->accessibleName().isEmpty())
+            return label->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Labelled)
+            found.append({QAccessible::queryAccessibleInterface(widget()->window()), QAccessible::Labelled});
+        return found;
+    }
+};
+
+// What a window says through a screen reader beyond its controls: the latest announcement,
+// a child of the window, never drawn.
+class Announcement final : public QObject {
+public:
+    explicit Announcement(QWidget* window)
+        : QObject(window)
+    {
+        setObjectName(QLatin1String(name));
+    }
+    static Announcement* of(QWidget* window)
+    {
+        if (auto* found = dynamic_cast<Announcement*>(
+                window->findChild<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly)))
+            return found;
+        return new Announcement(window);
+    }
+    QWidget* window() const { return static_cast<QWidget*>(parent()); }
+
+    static constexpr const char* name = "jessamar_announcement";
+    QString text;
+};
+
+// An announcement is a notification that shows each time it is made: the one kind of
+// message that Orca speaks without the focus moving.
+class AnnouncementInterface final : public QAccessibleObject {
+public:
+    explicit AnnouncementInterface(Announcement* announcement)
+        : QAccessibleObject(announcement)
+    {
+    }
+
+    Announcement* announcement() const { return static_cast<Announcement*>(object()); }
+
+    QWindow* window() const override { return announcement()->window()->windowHandle(); }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(announcement()->window());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? announcement()->text : QString();
+    }
+    QRect rect() const override { return QRect(); }
+    QAccessible::State state() const override { return QAccessible::State(); }
 };
 
 class LinkLabel final : public QAccessibleWidget {
@@ -193,13 +366,21 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
         auto* command = static_cast<QAction*>(object);
         return command->property(spokenNameProperty).isValid() ? new MenuCommand(command) : nullptr;
     }
-    if (!object || !object->isWidgetType())
+    if (!object)
+        return nullptr;
+    if (className == QLatin1String("QObject") && object->objectName() == QLatin1String(Announcement::name))
+        return new AnnouncementInterface(static_cast<Announcement*>(object));
+    if (!object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     if (className == QLatin1String("QComboBox"))
         return new DropDownList(static_cast<QComboBox*>(widget));
-    if (className == QLatin1String("QLabel"))
-        return LinkPress::of(widget) ? new LinkLabel(static_cast<QLabel*>(widget)) : nullptr;
+    if (className == QLatin1String("QLabel")) {
+        auto* label = static_cast<QLabel*>(widget);
+        if (LinkPress::of(label))
+            return new LinkLabel(label);
+        return label->property(labelsWindowProperty).toBool() ? new WindowLabel(label) : nullptr;
+    }
     // A window of the program's own class made straight from a plain widget.
     const QMetaObject* meta = widget->metaObject();
     if (widget->isWindow() && className == QLatin1String(meta->className())
@@ -241,6 +422,44 @@ void makePressableLink(QLabel* label, std::function<void()> press)
 {
     new LinkPress(label, std::move(press));
     renewInterface<LinkLabel>(label);
+}
+
+void tellOpenedEntry(QComboBox* list)
+{
+    if (!QAccessible::isActive())
+        return;
+    // Once the dropped-down list has the focus, which it takes after this returns.
+    QMetaObject::invokeMethod(
+        list,
+        [view = QPointer<QAbstractItemView>(list->view())] {
+            if (view)
+                tellHighlightedEntry(view);
+        },
+        Qt::QueuedConnection);
+}
+
+void describeByLabels(QWidget* window, const QList<QLabel*>& labels)
+{
+    QStringList texts;
+    for (QLabel* label : labels) {
+        texts << label->text();
+        if (LinkPress::of(label))
+            continue; // a link is no loose label to a screen reader
+        label->setProperty(labelsWindowProperty, true);
+        renewInterface<WindowLabel>(label);
+    }
+    window->setAccessibleDescription(texts.join(QStringLiteral(". ")));
+}
+
+void announce(QWidget* window, const QString& text)
+{
+    Announcement* announcement = Announcement::of(window);
+    announcement->text = text;
+    // The name first, so that a screen reader that keeps names asks for the new one.
+    QAccessibleEvent named(announcement, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 } // namespace jessamar::forms

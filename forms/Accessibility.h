@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 
 class QAction;
+class QComboBox;
 class QLabel;
+class QWidget;
 
 namespace jessamar::forms {
 
@@ -14,8 +17,9 @@ namespace jessamar::forms {
 //
 // Once installed (every window's row does it), a drop-down list is heard by its accessible
 // name, its purpose, with the chosen entry as its value (on Linux Qt would speak the entry
-// in its place); a window made from a plain widget is a window, not a filler; and the two
-// calls below take effect.
+// in its place), and as its text where the system's screen reader reads that instead
+// (platform/ScreenReader.h), and each pick is told as that text changing. A window made from
+// a plain widget is a window, not a filler; and the calls below take effect.
 void installAccessibility();
 
 // A command on a menu bar, heard by `name` and `description` rather than its caption.
@@ -24,5 +28,19 @@ void describeMenuCommand(QAction* command, const QString& name, const QString& d
 // A label that the mouse clicks to open its link: a screen reader finds a link that it can
 // press, which runs `press`, as the click does. The label still takes no keyboard focus.
 void makePressableLink(QLabel* label, std::function<void()> press);
+
+// Call when a drop-down list has opened: a screen reader hears the entry it opened on. Qt
+// tells only of the list, which had its entry highlighted before it took the focus.
+void tellOpenedEntry(QComboBox* list);
+
+// A window that a screen reader reads whole when it opens: its description is the labels'
+// texts, in order, and each label (other than a link) is marked as labelling the window, so
+// that it is not read a second time on its own. Orca, left to itself, reads only the labels of
+// three words or more, and no link. Call it once the labels have their texts.
+void describeByLabels(QWidget* window, const QList<QLabel*>& labels);
+
+// Tells a screen reader `text` at once, wherever the focus is: for a change that the toolkit
+// does not tell in a form it speaks.
+void announce(QWidget* window, const QString& text);
 
 } // namespace jessamar::forms

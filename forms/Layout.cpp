@@ -1,5 +1,6 @@
 #include "forms/Layout.h"
 
+#include "forms/Accessibility.h"
 #include "forms/Twips.h"
 
 #include <QComboBox>
@@ -14,6 +15,19 @@
 namespace jessamar::forms {
 
 namespace {
+
+// A drop-down list that tells a screen reader which entry its dropped-down list opens on. It
+// keeps its class's name, so that it is a QComboBox to everything that asks.
+class DropDownListBox final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        tellOpenedEntry(this);
+    }
+};
 
 // Labels take no access keys, so "&&" only stands for a literal ampersand there. Buttons
 // and frames read "&&" that way themselves.
@@ -64,7 +78,7 @@ QWidget* createControl(const ControlRow& row, QWidget* parent)
         return label;
     }
     case ControlKind::DropDownList: {
-        auto* list = new QComboBox(parent);
+        auto* list = new DropDownListBox(parent);
         list->setEditable(false);
         return list;
     }

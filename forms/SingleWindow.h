@@ -1,18 +1,18 @@
 #pragma once
 
-#include "platform/WindowFrame.h"
-
 #include <QPointer>
+#include <QWidget>
 
 namespace jessamar::forms {
 
-// A window of which there is at most one: built on first show, shown modeless, standing
-// with the window it is opened from (see platform::standWith) but not owned by it, brought to the
-// front when already shown. Closing it destroys it, and the next show builds it afresh.
+// A window of which there is at most one: built on first show, shown modeless and without an
+// owner, so that it stands beside the window it was opened from rather than above it, and
+// brought to the front when already shown. Closing it destroys it, and the next show builds
+// it afresh.
 template <class Window>
 class SingleWindow {
 public:
-    Window& show(QWidget* openedFrom = nullptr)
+    Window& show()
     {
         // A hidden window has been closed and is on its way out.
         if (!m_window || m_window->isHidden()) {
@@ -21,7 +21,6 @@ public:
         }
         // Brought to the front means out of the taskbar too, as it was (maximised stays so).
         m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
-        platform::standWith(m_window, openedFrom);
         m_window->show();
         m_window->raise();
         m_window->activateWindow();

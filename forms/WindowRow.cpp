@@ -27,7 +27,13 @@ void centreOnScreen(QWidget* window)
         + QSize(twipsToPixels(frame.left() + frame.right()), twipsToPixels(frame.top() + frame.bottom()));
     const int x = area.left() + std::max(0, (area.width() - outer.width()) / 2);
     const int y = area.top() + std::max(0, (area.height() - outer.height()) / 2);
-    window->move(x, y);
+    // Once a window has its native window (one kept off the taskbar on X11 has), Qt places
+    // the client area where it is moved, unless it knows the frame already (Windows does):
+    // there the frame's top-left corner goes in as the client area's, a title bar higher.
+    QPoint corner(x, y);
+    if (window->testAttribute(Qt::WA_WState_Created) && window->geometry().topLeft() == window->pos())
+        corner += QPoint(twipsToPixels(frame.left()), twipsToPixels(frame.top()));
+    window->move(corner);
 }
 
 } // namespace
@@ -49,7 +55,7 @@ void applyWindowRow(QWidget* window, const WindowRow& row)
         window->setFixedSize(client);
         break;
     case BorderStyle::FixedDialog:
-        window->setWindowFlags(Qt::Dialog | closeBoxOnly);
+        window->setWindowFlags(platform::dialogWindowType() | closeBoxOnly);
         window->setFixedSize(client);
         break;
     case BorderStyle::Sizable:

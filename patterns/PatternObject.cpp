@@ -14,12 +14,12 @@ namespace {
 
 using documents::Species;
 
-// What a screen reader says when the tab order passes through the object, which is never
-// seen: "Goshawk 1.75-inch pattern".
+// What a screen reader calls the object when the tab order passes through it: "Goshawk
+// 1.75-inch pattern object".
 QString accessibleNameOf(const PatternObject::Row& row)
 {
     const char* species = row.species == Species::Goshawk ? "Goshawk" : "Red-Tailed Hawk";
-    return QStringLiteral("%1 %2-inch pattern").arg(QLatin1String(species), sizeInInches(row.sizeHundredths));
+    return QStringLiteral("%1 %2-inch pattern object").arg(QLatin1String(species), sizeInInches(row.sizeHundredths));
 }
 
 } // namespace

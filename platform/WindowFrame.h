@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <Qt>
 
 #include <optional>
 
@@ -17,11 +18,8 @@ std::optional<QMargins> systemFrameMargins(const QWidget* window);
 // window's flags are final and before it is first shown.
 void keepOffTaskbar(QWidget* window);
 
-// Makes `window` stand with `owner`, the window it was opened from: the desktop keeps it
-// above the owner and, where it follows that hint, out of its own place in the window
-// switcher. It still outlives the owner: once the owner is closed it stands alone, and it
-// keeps the program running until it is closed itself. Call it before each show. Each
-// system's backend says how the desktop is told, if at all.
-void standWith(QWidget* window, QWidget* owner);
+// The window type of a fixed dialog frame, which stands on its own: owned by no other window
+// of the program's and transient for none.
+Qt::WindowType dialogWindowType();
 
 } // namespace jessamar::platform

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <tuple>
 
 namespace jessamar::windows {
@@ -78,6 +79,17 @@ QString sizeLabel(int hundredths)
     return patterns::sizeInInches(hundredths) + QStringLiteral("-Inch");
 }
 
+// What a screen reader says of a pattern object beside its name, since the tab order stops
+// at it: that it is never shown, and where its pattern opens from.
+QString whereItOpensFrom(const patterns::PatternObject::Row& object, const QComboBox& list)
+{
+    const auto& sizes = patterns::listedSizes;
+    if (std::find(sizes.begin(), sizes.end(), object.sizeHundredths) == sizes.end())
+        return QStringLiteral("Not shown. No list offers this size.");
+    return QStringLiteral("Not shown. Its pattern opens when %1 is picked in the %2 list.")
+        .arg(sizeLabel(object.sizeHundredths), list.accessibleName());
+}
+
 } // namespace
 
 Varlane::Varlane()
@@ -125,8 +137,11 @@ Varlane::Varlane()
 
     auto tabStops = forms::tabStopsOf(kControls, built);
     for (std::size_t i = 0; i < patterns::patternObjects.size(); ++i) {
-        OLE[i] = new patterns::PatternObject(patterns::patternObjects[i], client);
-        tabStops.push_back({patterns::patternObjects[i].tabIndex, OLE[i]});
+        const patterns::PatternObject::Row& row = patterns::patternObjects[i];
+        OLE[i] = new patterns::PatternObject(row, client);
+        OLE[i]->setAccessibleDescription(
+            whereItOpensFrom(row, row.species == documents::Species::Goshawk ? *Combo1 : *Combo2));
+        tabStops.push_back({row.tabIndex, OLE[i]});
     }
     forms::setTabOrder(std::move(tabStops));
 
@@ -135,6 +150,8 @@ Varlane::Varlane()
     forms::onListClick(Combo2, handler([this] { Combo2_Click(); }));
     connect(Command1, &QPushButton::clicked, this, handler([this] { Command1_Click(); }));
     connect(Command2, &QPushButton::clicked, this, handler([this] { Command2_Click(); }));
+    // Qt 6.4 tells a screen reader of the new caption in a form that Orca drops.
+    connect(Command2, &QPushButton::clicked, this, handler([this] { announceFold(); }));
     connect(Current_Project, &QAction::triggered, this, handler([this] { Current_Project_Click(); }));
     connect(AboutMe, &QAction::triggered, this, handler([this] { AboutMe_Click(); }));
 
@@ -220,14 +237,21 @@ void Varlane::Command2_Click()
     });
 }
 
+void Varlane::announceFold()
+{
+    const bool folded = Command2->text() == QLatin1String(hintCaption);
+    forms::announce(this,
+                    folded ? QStringLiteral("Hint hidden.") : QStringLiteral("Hint shown. ") + Text1->toPlainText());
+}
+
 void Varlane::Current_Project_Click()
 {
-    forms::ignoringErrors({[this] { windows::previewWindow().show(this); }});
+    forms::ignoringErrors({[this] { windows::previewWindow().show(); }});
 }
 
 void Varlane::AboutMe_Click()
 {
-    forms::withDefaultErrorHandling([this] { windows::aboutWindow().show(this); });
+    forms::withDefaultErrorHandling([this] { windows::aboutWindow().show(); });
 }
 
 } // namespace jessamar::windows

@@ -34,6 +34,7 @@ private:
     void AboutMe_Click();
 
     void fillSizeLists();
+    void announceFold();
     void activatePatternFor(const QComboBox& list, documents::Species species);
 
     QGroupBox* Frame1 = nullptr;

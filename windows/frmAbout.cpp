@@ -78,6 +78,8 @@ frmAbout::frmAbout(const QString& address)
     forms::makePressableLink(lblURL, openLink);
     onClick(lblCopyright, handler([this] { lblCopyright_Click(); }));
 
+    // Opened, the window is read whole: title, version, notice and address.
+    forms::describeByLabels(this, {lblVersion, lblCopyright, lblURL});
     cmdOK->setFocus();
     placeAtStartPosition(this, kWindow);
 }

@@ -28,11 +28,11 @@ std::optional<QMargins> systemFrameMargins(const QWidget* window)
     return QMargins(pixels(-frame.left), pixels(-frame.top), pixels(frame.right), pixels(frame.bottom));
 }
 
-// On Windows a window's owner is what stands it with another, and an owned window has no
-// taskbar button and is destroyed with its owner. The windows that keep off the taskbar are
-// owned already, by the program's hidden taskbar owner (TaskbarWindows.cpp), which outlives
-// the main window; the main window as owner would close them with it and take the preview's
-// taskbar button away. So nothing changes here.
-void standWith(QWidget*, QWidget*) {}
+// Windows draws a dialog frame for Qt's dialog type; it stands with no other window of the
+// program's but the hidden taskbar owner (TaskbarWindows.cpp).
+Qt::WindowType dialogWindowType()
+{
+    return Qt::Dialog;
+}
 
 } // namespace jessamar::platform

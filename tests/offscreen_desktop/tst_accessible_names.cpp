@@ -1,7 +1,10 @@
 // What a screen reader hears as the keyboard moves through each window: every control that
-// takes the focus, the off-screen pattern objects included, says what it is for.
+// takes the focus, the off-screen pattern objects included, says what it is for; a picked
+// list offers its entry; About is read whole. (What the program tells a screen reader as
+// things change needs a real accessibility bus: the desktop's screen reader test.)
 #include "support/MainWindow.h"
 #include "support/Widgets.h"
+#include "windows/Author.h"
 #include "windows/Varlane.h"
 #include "windows/frmAbout.h"
 
@@ -55,27 +58,39 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
         QTest::addColumn<int>("role");
 
         QTest::newRow("Goshawk list") << "Combo1"
-                                      << "Goshawk hood size" << int(QAccessible::ComboBox);
+                                      << "Goshawk hood size"
+                                      << "Choose a Goshawk hood size" << int(QAccessible::ComboBox);
         QTest::newRow("Red-Tailed Hawk list") << "Combo2"
-                                              << "Red-Tailed Hawk hood size" << int(QAccessible::ComboBox);
+                                              << "Red-Tailed Hawk hood size"
+                                              << "Choose a Red-Tailed Hawk hood size" << int(QAccessible::ComboBox);
         QTest::newRow("hint button") << "Command2"
-                                     << "Don't see the size you want?" << int(QAccessible::Button);
+                                     << "Don't see the size you want?"
+                                     << "" << int(QAccessible::Button);
         QTest::newRow("Close") << "Command1"
-                               << "Close" << int(QAccessible::Button);
+                               << "Close"
+                               << "" << int(QAccessible::Button);
+        // A pattern object is never seen: it says so, and which pick opens its pattern, if any.
+        const char* birds[] = {"Goshawk", "Red-Tailed Hawk"};
         const struct {
-            const char* bird;
-            const char* prefix;
-            int firstObject;
-        } birds[] = {{"Goshawk", "Gos", 1}, {"Red-Tailed Hawk", "Red-Tailed", 7}};
-        for (const auto& bird : birds) {
-            const char* sizes[] = {"1", "1.5", "1.75", "2", "2.25", "2.5"};
-            for (int i = 0; i < 6; ++i) {
-                const QString name = QStringLiteral("%1 %2-inch pattern").arg(bird.bird, sizes[i]);
+            const char* inches;
+            const char* entry; // the list's entry that opens it, if one does
+        } sizes[] = {{"1", "1-Inch"}, {"1.5", nullptr},      {"1.75", "1.75-Inch"},
+                     {"2", "2-Inch"}, {"2.25", "2.25-Inch"}, {"2.5", nullptr}};
+        int object = 1;
+        for (const char* bird : birds) {
+            for (const auto& size : sizes) {
+                const QString name = QStringLiteral("%1 %2-inch pattern object").arg(bird, size.inches);
+                const QString description =
+                    size.entry
+                        ? QStringLiteral("Not shown. Its pattern opens when %1 is picked in the %2 hood size list.")
+                              .arg(size.entry, bird)
+                        : QStringLiteral("Not shown. No list offers this size.");
                 QTest::addRow("%s", qPrintable(name))
-                    << QStringLiteral("OLE%1").arg(bird.firstObject + i) << name << int(QAccessible::Client);
+                    << QStringLiteral("OLE%1").arg(object++) << name << description << int(QAccessible::Client);
             }
         }
     }
@@ -84,6 +99,7 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(QString, name);
+        QFETCH(QString, description);
         QFETCH(int, role);
 
         QWidget* widget = child(control);
@@ -92,6 +108,7 @@ private slots:
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), name);
+        QCOMPARE(accessible->text(QAccessible::Description), description);
         QCOMPARE(int(accessible->role()), role);
         QVERIFY(accessible->state().focused);
     }
@@ -129,6 +146,28 @@ private slots:
         QCOMPARE(combo->currentText(), QStringLiteral("1-Inch"));
         QCOMPARE(accessibleText(combo, QAccessible::Name), bird + QStringLiteral(" hood size"));
         QCOMPARE(accessibleText(combo, QAccessible::Value), QStringLiteral("1-Inch"));
+    }
+
+    // Orca reads a list's entry from its text (the desktop test hears each pick change it):
+    // after every pick the text is the entry, all of it selected, as the closed list shows it.
+    void aPickedListOffersItsEntryAsText()
+    {
+        auto* list = qobject_cast<QComboBox*>(child("Combo1"));
+        list->setFocus();
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(list)->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 0);
+        QCOMPARE(text->selectionCount(), 0);
+        for (auto [key, entry] : {std::pair{Qt::Key_Down, "1-Inch"}, std::pair{Qt::Key_Down, "1.75-Inch"},
+                                  std::pair{Qt::Key_Up, "1-Inch"}}) {
+            QTest::keyClick(list, key);
+            QCOMPARE(list->currentText(), QLatin1String(entry));
+            QCOMPARE(text->text(0, text->characterCount()), QLatin1String(entry));
+            int start = -1, end = -1;
+            QCOMPARE(text->selectionCount(), 1);
+            text->selection(0, &start, &end);
+            QCOMPARE(std::pair(start, end), std::pair(0, int(qstrlen(entry))));
+        }
     }
 
     // The hint button is heard by the caption it shows, which changes with the fold.
@@ -187,6 +226,28 @@ private slots:
         QVERIFY2(
             contrast(buttonInk, buttonGround) > hintContrast + 3,
             qPrintable(QStringLiteral("the button's caption %1 on %2").arg(buttonInk.name(), buttonGround.name())));
+    }
+
+    // Opened, About is read whole from its description: Orca reads no loose label of fewer
+    // than three words ("Version: 1.0") and no link, so each label is the window's and not
+    // loose, and the link keeps its press.
+    void aboutIsReadWholeOnOpening()
+    {
+        QPointer<QWidget> about = new jessamar::windows::frmAbout(QStringLiteral("https://example.org/hoods/"));
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(about);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("About Goshawk & Red-Tailed Hawk Jessamar..."));
+        QCOMPARE(window->text(QAccessible::Description),
+                 QStringLiteral("Version: 1.0. %1. https://example.org/hoods/").arg(jessamar::windows::authorNotice));
+        for (const char* name : {"lblVersion", "lblCopyright"}) {
+            QAccessibleInterface* label = QAccessible::queryAccessibleInterface(support::child(about, name));
+            const auto labelled = label->relations(QAccessible::Labelled);
+            QVERIFY2(labelled.size() == 1 && labelled[0].first->object() == about, name);
+        }
+        QAccessibleInterface* link = QAccessible::queryAccessibleInterface(support::child(about, "lblURL"));
+        QCOMPARE(link->role(), QAccessible::Link);
+        QCOMPARE(link->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        QCOMPARE(support::child(about, "lblURL")->focusPolicy(), Qt::NoFocus);
+        delete about;
     }
 
     void aboutWindowFocusStopsHaveNames()

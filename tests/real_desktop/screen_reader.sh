@@ -1,9 +1,10 @@
 # A screen reader on the test's desktop: a private session bus carrying the accessibility
-# bus, the program told to speak to it, and a client that listens for focus and selection
-# events as a screen reader does. Sourced after xsession.sh.
+# bus, the program told to speak to it, and a client that listens for the events a screen
+# reader speaks from, as one does, and writes them to $HEARD_EVENTS. Sourced after xsession.sh.
 # shellcheck shell=bash
 
 SCREEN_READER=$(dirname "${BASH_SOURCE[0]}")/screen_reader.py
+HEARD_EVENTS=$SESSION/heard
 
 # start_screen_reader: call after start_desktop and before start_program.
 start_screen_reader() {
@@ -19,7 +20,7 @@ start_screen_reader() {
         dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
         sleep 0.05
     done
-    /usr/bin/python3 "$SCREEN_READER" listen "$SESSION/listening" 2>>"$SESSION/screen-reader.err" &
+    /usr/bin/python3 "$SCREEN_READER" listen "$SESSION/listening" "$HEARD_EVENTS" 2>>"$SESSION/screen-reader.err" &
     PIDS+=($!)
     for i in $(seq 200); do [ -s "$SESSION/listening" ] && break; sleep 0.05; done
     [ -s "$SESSION/listening" ] || { echo "FAIL: the screen reader client did not start" >&2; cat "$SESSION/screen-reader.err" >&2; exit 1; }

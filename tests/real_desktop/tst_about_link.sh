@@ -17,11 +17,9 @@ state=$(xprop -id "$preview" _NET_WM_STATE)
 actions=$(xprop -id "$preview" _NET_WM_ALLOWED_ACTIONS)
 check '[[ "$state" != *SKIP_TASKBAR* ]]' "the preview window has a taskbar button: $state"
 check '[[ "$actions" == *MAXIMIZE* && "$actions" == *RESIZE* ]]' "the preview window can be resized and maximised: $actions"
-# The About window stands with the main window it was opened from. On X11 the preview, a
-# normal window with its own taskbar button, carries no such hint: taskbars leave out the
-# windows that are transient for another.
-stands_with_main() { [ "$(xprop -id "$1" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')" = "$(printf '0x%x' "$WINDOW")" ]; }
-check '! xprop -id "$preview" WM_TRANSIENT_FOR | grep -q window' "the preview window is no one's transient on X11"
+# Both stand on their own: no window manager keeps them above another window of the program.
+no_ones_transient() { ! xprop -id "$1" WM_TRANSIENT_FOR | grep -q window; }
+check 'no_ones_transient "$preview"' "the preview window is no one's transient: $(xprop -id "$preview" WM_TRANSIENT_FOR)"
 check '[ "$(xwininfo -id "$preview" | awk "/Width:/ {w=\$2} /Height:/ {h=\$2} END {print w \"x\" h}")" = 678x575 ]' "the preview's client area is 678 x 575"
 # A click on the picture closes it.
 xdotool mousemove --window "$preview" 300 300 click 1
@@ -30,7 +28,7 @@ check 'wait_gone "^Project Under Development"' "a click on the picture closes th
 about=$(open_about)
 sleep 0.3
 state=$(xprop -id "$about" _NET_WM_STATE)
-check 'stands_with_main "$about"' "the About window stands with the main window: $(xprop -id "$about" WM_TRANSIENT_FOR)"
+check 'no_ones_transient "$about"' "the About window is no one's transient: $(xprop -id "$about" WM_TRANSIENT_FOR)"
 hints=$(xprop -id "$about" WM_NORMAL_HINTS)
 check '[[ "$state" == *_NET_WM_STATE_SKIP_TASKBAR* ]]' "the About window keeps off the taskbar: $state"
 check '[[ "$hints" == *"minimum size: 418 by 321"* && "$hints" == *"maximum size: 418 by 321"* ]]' "the About window is fixed at 418 x 321: $hints"

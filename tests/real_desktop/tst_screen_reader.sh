@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # With a screen reader on a real accessibility bus: what it finds in the three windows, one
-# table in screen_reader.py, and what it can do there; then picks made while it listens for
-# focus and selection events open each document once, and once for every entry passed over.
+# table in screen_reader.py, what it can do there and what it is told; then picks made while
+# it listens open each document once, and once for every entry passed over, and each is told
+# as the list's new text.
 # Usage: tst_screen_reader.sh PROGRAM ADDRESS
 program=$1 address=$2
 here=$(dirname "$0")
@@ -14,7 +15,7 @@ start_desktop
 start_screen_reader
 start_program "$program"
 
-check '/usr/bin/python3 "$SCREEN_READER" check' "what the screen reader finds and can do"
+check '/usr/bin/python3 "$SCREEN_READER" check "$HEARD_EVENTS"' "what the screen reader finds, can do and is told"
 wait_for_count 1
 handed=$(ls "$HANDED")
 check '[[ "$handed" == *fake-browser.address ]] && [ "$(cat "$HANDED"/*.address)" = "$address" ]' "pressing the link opens $address: $handed"
@@ -50,5 +51,12 @@ for i in "${!expected[@]}"; do
     check '[[ "${handed[$i]:-}" == *"-fake-viewer-${expected[$i]}" ]]' "pick $((i + 1)) handed ${expected[$i]}, got '${handed[$i]:-}'"
 done
 check 'kill -0 $PROGRAM' "the program is still running"
+# The same size again is no change of the list's text.
+check '/usr/bin/python3 "$SCREEN_READER" picks "$HEARD_EVENTS" "Goshawk hood size" 1-Inch 1.75-Inch 2-Inch 1.75-Inch' "each pick is told as the list's text"
+# Opened, the list tells of the entry it opens on.
+before=$(wc -l <"$HEARD_EVENTS")
+xdotool key alt+Down
+check '/usr/bin/python3 "$SCREEN_READER" opens "$HEARD_EVENTS" "$before" 1.75-Inch' "the open list tells of its entry"
+xdotool key Escape
 
 finish "the screen reader finds every control; every pick handed over once"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program in a Wayland session (weston, Qt's wayland platform): it starts, its windows ask
 # for their client sizes, About opens once however often it is asked for, both other windows
-# stand with the main window, Close ends the program; and with real key presses a pick reaches
+# stand on their own, Close ends the program; and with real key presses a pick reaches
 # the opener and Escape closes About. Weston's headless compositor has no input devices, so
 # there the screen reader's actions stand in for clicks; the keys go to a second weston that
 # runs in the test's X server. Skipped, with the reason, where weston cannot start.
@@ -66,7 +66,7 @@ check '[ "$(requests "set_min_size(418, 321)")" -ge 1 ] && [ "$(requests "set_ma
 press "menu item" "Current Project..."
 sleep 0.5
 check '[ "$(requests "set_title(\"Project Under Development...\")")" -eq 1 ]' "the preview window opens"
-check '[ "$(requests ".set_parent(xdg_toplevel@")" -ge 2 ]' "the About and preview windows stand with the main window"
+check '[ "$(requests ".set_parent(xdg_toplevel@")" -eq 0 ]' "the About and preview windows have no parent window"
 press "push button" "OK"
 sleep 0.3
 check 'kill -0 $PROGRAM' "the program runs on after About is closed"

@@ -1,0 +1,10 @@
+#include "platform/ScreenReader.h"
+
+namespace jessamar::platform {
+
+bool listOffersEntryAsText()
+{
+    return true;
+}
+
+} // namespace jessamar::platform
