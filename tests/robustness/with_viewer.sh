@@ -3,7 +3,18 @@
 # copies what it is handed into $HANDED: with_viewer.sh CMD [ARG...]
 source "$(dirname "$0")/../real_desktop/xsession.sh"
 fake_application fake-viewer 'application/pdf;'
+# Before it copies the file, the viewer puts down how it was started, into $STARTED_AS: its
+# descriptors, each with what it names, listed by find before any redirection of the
+# shell's own can add one, then its signal state as a command that it starts finds it (bash
+# blocks SIGCHLD for itself while it waits; dash would clear the mask it was started with).
+STARTED_AS=$SESSION/started-as
+sed -i -e '1s|^#!/bin/sh$|#!/bin/bash|' -e "1a find /proc/\$\$/fd/ -mindepth 1 -fprintf '$STARTED_AS' '%f -> %l\\\\n'; grep -E '^Sig(Ign|Blk):' /proc/self/status >>'$STARTED_AS'" \
+    "$SESSION/bin/fake-viewer"
+# The machine's mailcap entries and browsers are not the test's: where the real opener is
+# asked, it finds nothing of the machine's to open the file with.
+: >"$SESSION/mailcap"
+export MAILCAPS=$SESSION/mailcap BROWSER=$SESSION/no-browser
 record_the_opener
 start_desktop
-export HANDED
+export HANDED STARTED_AS
 "$@"
