@@ -20,10 +20,12 @@ public:
 // The folder is the user's own private one: on Linux `folderName` in the user's cache
 // folder, which outlives the session so that a viewer's list of recent documents keeps
 // working, else in the user's runtime folder; never anywhere another user could plant a
-// folder, or move or replace one on the way to it.
+// folder, or move or replace one on the way to it, and never where the file's path would
+// be too long for the viewer to open it.
 // The file (0600) is written under a temporary name and renamed into place, so the viewer
 // never sees a partial file, a link planted at the name is replaced and never followed,
-// and each name holds one file that the next handover of it replaces. The file outlives
+// and each name holds one file that the next handover of it replaces; temporary files that
+// writes killed before their rename left in the folder are removed. The file outlives
 // the program, since the viewer may read it later. Throws HandoverError on any failure,
 // leaving no partial file behind.
 std::filesystem::path writeHandoverFile(const QString& folderName, const QString& fileName, std::string_view bytes);

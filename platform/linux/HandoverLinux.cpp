@@ -3,9 +3,12 @@
 #include <QFile>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -192,14 +195,65 @@ void writeAll(int fd, std::string_view bytes)
     }
 }
 
+QByteArray partNameOf(const QByteArray& finalName, pid_t pid)
+{
+    return "." + finalName + ".part-" + QByteArray::number(pid);
+}
+
+// Whether `name` is a temporary name that writeFile gives: ".NAME.part-PID".
+bool isPartName(const char* name)
+{
+    const std::string_view text(name);
+    const std::size_t mark = text.rfind(".part-");
+    if (text.size() < 2 || text[0] != '.' || mark == std::string_view::npos || mark < 2)
+        return false;
+    const std::string_view pid = text.substr(mark + 6);
+    return !pid.empty() && pid.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Removes the temporary files that earlier writes left in `dir` when they were killed
+// before their rename. A writer holds a lock on its temporary file until the rename is
+// done, and the lock goes with it however it ends, so a temporary file that no one holds
+// is a leftover: whichever process wrote it, in whatever pid namespace or on whichever
+// machine that shares the folder. Only plain files with the temporary names are touched.
+void removeLeftoverParts(int dir)
+{
+    const int listed = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!entries) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        struct stat named {};
+        if (!isPartName(entry->d_name) || ::fstatat(dir, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISREG(named.st_mode))
+            continue;
+        const Descriptor part(::openat(dir, entry->d_name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (part.fd() < 0 || ::flock(part.fd(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // Still the file that was locked, not a new one written under the same name since.
+        const struct stat locked = statOf(part.fd());
+        if (::fstatat(dir, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == locked.st_ino
+            && named.st_dev == locked.st_dev)
+            ::unlinkat(dir, entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
 void writeFile(int dir, const QByteArray& finalName, std::string_view bytes)
 {
-    const QByteArray partName = "." + finalName + ".part-" + QByteArray::number(::getpid());
-    ::unlinkat(dir, partName.constData(), 0); // a leftover of an earlier, interrupted run
+    const QByteArray partName = partNameOf(finalName, ::getpid());
+    ::unlinkat(dir, partName.constData(), 0); // a leftover of an earlier run with this pid
 
     Descriptor part(::openat(dir, partName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (part.fd() < 0)
         fail("cannot create the handover file", errno);
+    // Held through the rename by a second descriptor, so that the close below still reports
+    // a failed write; a folder without locks only loses its leftovers' removal.
+    ::flock(part.fd(), LOCK_EX | LOCK_NB);
+    const Descriptor lock(::dup(part.fd()));
     try {
         writeAll(part.fd(), bytes);
     } catch (...) {
@@ -244,11 +298,16 @@ std::filesystem::path writeHandoverFile(const QString& folderName, const QString
         try {
             QByteArray canonical;
             const Descriptor baseDir = openBase(base, canonical);
-            const Descriptor dir = openFolder(baseDir.fd(), folder);
-            writeFile(dir.fd(), file, bytes);
             if (!canonical.endsWith('/'))
                 canonical += '/';
-            return std::filesystem::path((canonical + folder + '/' + file).toStdString());
+            const QByteArray path = canonical + folder + '/' + file;
+            // The system takes no longer path, and the viewer opens the file by it.
+            if (path.size() >= PATH_MAX)
+                throw HandoverError("the path of the handover file is too long to be opened");
+            const Descriptor dir = openFolder(baseDir.fd(), folder);
+            removeLeftoverParts(dir.fd());
+            writeFile(dir.fd(), file, bytes);
+            return std::filesystem::path(path.toStdString());
         } catch (const HandoverError& error) {
             if (!std::exchange(failed, true))
                 firstError = error.what();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace jessamar::platform {
 
@@ -89,6 +90,36 @@ bool holds(const std::wstring& path, std::string_view bytes)
 
 HandoverWrite g_write = nullptr;
 
+// Whether `name` is a temporary name that writeHandoverFile gives: ".NAME.part-PID".
+bool isPartName(std::wstring_view name)
+{
+    const std::size_t mark = name.rfind(L".part-");
+    if (name.size() < 2 || name[0] != L'.' || mark == std::wstring_view::npos || mark < 2)
+        return false;
+    const std::wstring_view pid = name.substr(mark + 6);
+    return !pid.empty() && pid.find_first_not_of(L"0123456789") == std::wstring_view::npos;
+}
+
+// Removes the temporary files that earlier writes left in `directory` when they were killed
+// before their move. A writer holds its temporary file open, its deletion not shared, from
+// its creation until it is written, and Windows closes it however the writer ends, so a
+// temporary file that can be deleted is a leftover, whichever process wrote it (or one
+// written an instant ago whose move is still to come: that pick then hands over nothing).
+// Only plain files with the temporary names are touched.
+void removeLeftoverParts(const std::wstring& directory)
+{
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW((directory + L"\\.*.part-*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+            && isPartName(found.cFileName))
+            ::DeleteFileW((directory + L'\\' + found.cFileName).c_str());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
 // One name in one folder: never a path, nor a name that Windows would change (a trailing
 // dot or space).
 bool isPlainName(const QString& name)
@@ -140,7 +171,7 @@ std::filesystem::path writeHandoverFile(const QString& folderName, const QString
         throw HandoverError("the handover file is a link");
     const std::wstring partPath =
         directoryPath + L"\\." + fileName.toStdWString() + L".part-" + std::to_wstring(::GetCurrentProcessId());
-    ::DeleteFileW(partPath.c_str()); // a leftover of an earlier, interrupted run
+    removeLeftoverParts(directoryPath);
 
     {
         Handle part;

@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include <cerrno>
+#include <climits>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +67,15 @@ ssize_t interruptedOnce(int fd, const void* data, std::size_t size)
         return -1;
     }
     return ::write(fd, data, size);
+}
+
+// Makes a folder inside `base` whose path is `length` bytes long, and returns that path.
+QString deepFolder(QString base, int length)
+{
+    while (base.size() + 1 + 200 < length)
+        base += '/' + QString(200, 'd');
+    base += '/' + QString(length - base.size() - 1, 'e');
+    return QDir().mkpath(base) ? base : QString();
 }
 
 bool mountTmpfs(const QString& path, unsigned long flags, const char* options)
@@ -152,6 +163,9 @@ private slots:
         QTest::newRow("earlier file, other bytes, other mode") << "old-file" << false;
         QTest::newRow("earlier file of another user") << "foreign-file" << false;
         QTest::newRow("part file of an interrupted earlier run") << "part-file" << false;
+        QTest::newRow("part files of killed runs, one still written") << "stale-parts" << false;
+        QTest::newRow("path of 4,095 bytes in the cache") << "path-4095" << false;
+        QTest::newRow("path of 4,096 bytes in the cache") << "path-4096" << false;
     }
 
     void pickSurvivesTheFault()
@@ -167,6 +181,10 @@ private slots:
 
         // Plant the fault; `clear` takes it away again.
         std::function<void()> clear = [] {};
+        QString handedPath = firstName(); // where the first pick's file goes when it works
+        QStringList kept; // what looks half-made in the folder but is not the pick's to remove
+        QFile writing; // a part file that another instance still writes
+        QString deepHome;
         if (fault == "missing") {
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(scratch.path() + "/gone"));
             clear = [&] { qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime())); };
@@ -231,6 +249,34 @@ private slots:
         } else if (fault == "part-file") {
             QVERIFY(QDir().mkdir(folder()));
             writeFile(folder() + QStringLiteral("/.Gos_Hood_1-Inch.pdf.part-%1").arg(::getpid()), "%PDF-1.2 cut sh");
+        } else if (fault == "stale-parts") {
+            // Runs killed between writing and renaming, of this document and of another.
+            QVERIFY(QDir().mkdir(folder()));
+            writeFile(folder() + "/.Gos_Hood_1-Inch.pdf.part-1234", "%PDF-1.2 cut sh");
+            writeFile(folder() + "/.Red-Tailed_Hood_2-Inch.pdf.part-1234", "%PDF-1.2 cut short");
+            // A write still under way holds its lock; a name that only looks like a part.
+            kept = QStringList{".Gos_Hood_1-Inch.pdf.part-1234.keep", ".Gos_Hood_2-Inch.pdf.part-99999"};
+            writeFile(folder() + '/' + kept[0], "the user's own");
+            writing.setFileName(folder() + '/' + kept[1]);
+            QVERIFY(writing.open(QIODevice::WriteOnly));
+            QCOMPARE(::flock(writing.handle(), LOCK_EX), 0);
+            clear = [&] { writing.close(); };
+        } else if (fault.startsWith("path-")) {
+            // A home so deep that the file's path in its cache is that many bytes long; the
+            // system opens no path of PATH_MAX bytes or more.
+            const int length = fault.mid(5).toInt();
+            const QString inCache = "/.cache/jessamar/Gos_Hood_1-Inch.pdf";
+            deepHome = deepFolder(QDir(scratch.path()).canonicalPath() + "/deep", length - int(inCache.size()));
+            QVERIFY(!deepHome.isEmpty());
+            if (length < PATH_MAX)
+                handedPath = deepHome + inCache;
+            const QByteArray ownHome = qgetenv("HOME");
+            qputenv("HOME", QFile::encodeName(deepHome));
+            qunsetenv("XDG_CACHE_HOME");
+            clear = [this, ownHome] {
+                qputenv("HOME", ownHome);
+                qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch.path() + "/cache"));
+            };
         }
         const QByteArray victimBefore = contents(victim());
         const int victimMode = mode(victim());
@@ -247,20 +293,25 @@ private slots:
             QCOMPARE(desktop.documents.size(), std::size_t(0));
         } else {
             QCOMPARE(desktop.documents.size(), std::size_t(1));
-            QCOMPARE(desktop.documents[0].path, firstName());
+            QCOMPARE(desktop.documents[0].path, handedPath);
             QCOMPARE(desktop.documents[0].bytes, document(100));
-            QCOMPARE(mode(firstName()), 0600);
-            QCOMPARE(mode(folder()), 0700);
+            QCOMPARE(mode(handedPath), 0600);
+            QCOMPARE(mode(QFileInfo(handedPath).path()), 0700);
         }
         if (fault == "directory")
             QCOMPARE(contents(firstName() + "/kept/file"), QByteArray("kept"));
         if (fault == "folder-link" || fault == "link")
             QCOMPARE(QDir(userDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                      QStringList{"notes.txt"});
+        if (fault == "stale-parts")
+            QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                     QStringList({kept[0], kept[1], "Gos_Hood_1-Inch.pdf"}));
+        if (fault == "path-4096")
+            QVERIFY(!QFileInfo::exists(deepHome + "/.cache/jessamar"));
         // Nothing half-made is left behind, whether or not the pick got through.
         if (QFileInfo(folder()).isDir() && !QFileInfo(folder()).isSymLink()) {
             for (const QString& name : QDir(folder()).entryList(QDir::Files | QDir::Hidden))
-                QVERIFY2(!name.contains(".part"), qPrintable(name));
+                QVERIFY2(!name.contains(".part") || kept.contains(name), qPrintable(name));
         }
 
         clear();
@@ -273,6 +324,10 @@ private slots:
         QCOMPARE(desktop.documents[1].bytes, document(100));
         QCOMPARE(mode(firstName()), 0600);
         QCOMPARE(contents(victim()), victimBefore);
+        // Once its writer is gone, the part file that was still written is a leftover too.
+        if (fault == "stale-parts")
+            QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                     QStringList({kept[0], "Gos_Hood_1-Inch.pdf", "Gos_Hood_1.75-Inch.pdf"}));
     }
 };
 

@@ -9,12 +9,23 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 // On a real desktop with the real open call: when the desktop cannot open documents (no
 // PDF application registered, and its opener missing or knowing none) a pick is silent and
 // harmless, and once the desktop can again the next pick reaches the viewer, byte for byte.
+// Faults of the session (its bus going away, no thread to be had, the program's own signal
+// state and descriptors) neither end the program nor reach the viewer.
 
 using support::childProcesses;
 using support::defaultApplication;
@@ -35,6 +46,154 @@ QString defaults()
 }
 
 const QString viewer = QStringLiteral("fake-viewer.desktop");
+
+// Whether a thread of this process has that name.
+bool threadRuns(const QByteArray& name)
+{
+    for (const QString& task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm("/proc/self/task/" + task + "/comm");
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+            return true;
+    }
+    return false;
+}
+
+void* endAtOnce(void*)
+{
+    return nullptr;
+}
+
+bool aThreadStarts()
+{
+    pthread_t thread;
+    if (::pthread_create(&thread, nullptr, endAtOnce, nullptr) != 0)
+        return false;
+    ::pthread_join(thread, nullptr);
+    return true;
+}
+
+// While it lives no thread can be created in this process, as under a tight `ulimit -v`:
+// the address space may grow by 256 MiB, enough for what a pick allocates, and a new
+// thread's stack, by default, takes a GiB (so no stack that the C library keeps for reuse
+// fits either).
+class NoThreads {
+public:
+    NoThreads()
+    {
+        ::pthread_getattr_default_np(&m_defaults);
+        pthread_attr_t huge;
+        ::pthread_attr_init(&huge);
+        ::pthread_attr_setstacksize(&huge, std::size_t(1) << 30);
+        ::pthread_setattr_default_np(&huge);
+        ::pthread_attr_destroy(&huge);
+        ::getrlimit(RLIMIT_AS, &m_limit);
+        rlimit capped = m_limit;
+        capped.rlim_cur = addressSpace() + (rlim_t(256) << 20);
+        ::setrlimit(RLIMIT_AS, &capped);
+    }
+    ~NoThreads()
+    {
+        ::setrlimit(RLIMIT_AS, &m_limit);
+        ::pthread_setattr_default_np(&m_defaults);
+        ::pthread_attr_destroy(&m_defaults);
+    }
+    NoThreads(const NoThreads&) = delete;
+    NoThreads& operator=(const NoThreads&) = delete;
+
+private:
+    static rlim_t addressSpace()
+    {
+        QFile status("/proc/self/status");
+        status.open(QIODevice::ReadOnly);
+        const QByteArray text = status.readAll();
+        const QByteArray line = text.mid(text.indexOf("VmSize:") + 7);
+        return rlim_t(line.left(line.indexOf("kB")).trimmed().toULongLong()) << 10;
+    }
+
+    pthread_attr_t m_defaults;
+    rlimit m_limit;
+};
+
+// A session bus of the test's own, and what the program announces on it: GIO tells the bus
+// of each application it launches.
+class SessionBus {
+public:
+    explicit SessionBus(const QString& socket)
+        : m_address("unix:path=" + socket)
+    {
+    }
+    ~SessionBus() { stop(); }
+    QByteArray address() const { return m_address.toUtf8(); }
+
+    // Starts the bus and returns once it takes connections.
+    bool start()
+    {
+        m_daemon.start("dbus-daemon", {"--session", "--nofork", "--address=" + m_address, "--print-address=1"});
+        return m_daemon.waitForReadyRead(10000);
+    }
+    void stop()
+    {
+        for (QProcess* process : {&m_monitor, &m_daemon}) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+    // Starts listening for announced launches; returns once it listens.
+    bool listen()
+    {
+        m_heard.clear();
+        m_monitor.start("dbus-monitor", {"--address", m_address,
+                                         "type='signal',interface='org.gtk.gio.DesktopAppInfo',member='Launched'"});
+        return QTest::qWaitFor([this] { return heard().contains("member=NameLost"); }, 10000);
+    }
+    QByteArray heard()
+    {
+        m_heard += m_monitor.readAllStandardOutput();
+        return m_heard;
+    }
+    bool heardALaunch() { return heard().contains("member=Launched"); }
+
+private:
+    QString m_address;
+    QProcess m_daemon;
+    QProcess m_monitor;
+    QByteArray m_heard;
+};
+
+// How the stand-in viewer found itself started, as it put it down.
+QByteArray startedAs()
+{
+    QFile file(qEnvironmentVariable("STARTED_AS"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The signals that the viewer started with ignored ("SigIgn") or blocked ("SigBlk"), one
+// bit each, from signal 1 up; all of them when it said nothing.
+quint64 viewersSignals(const QByteArray& field)
+{
+    const QByteArray started = startedAs();
+    const qsizetype at = started.indexOf(field + ":\t");
+    bool read = false;
+    const quint64 bits = at < 0 ? 0 : started.mid(at + field.size() + 2, 16).toULongLong(&read, 16);
+    return read ? bits : ~quint64(0);
+}
+
+// The viewer's descriptors beyond the standard three, but for those its shell opened on its
+// own script, each as "N -> what it names".
+QByteArrayList viewersOtherDescriptors()
+{
+    QByteArrayList others;
+    for (const QByteArray& line : startedAs().split('\n')) {
+        const qsizetype arrow = line.indexOf(" -> ");
+        if (arrow > 0 && line.left(arrow).toInt() > 2 && !line.endsWith("/bin/fake-viewer"))
+            others << line;
+    }
+    return others;
+}
+
+// glibc's posix_spawn leaves the C library's own two signals ignored in the child, whatever
+// it is asked; the C library of a program that uses them sets them up itself.
+constexpr quint64 cLibrarysOwn = (quint64(1) << 31) | (quint64(1) << 32);
 
 } // namespace
 
@@ -146,6 +305,95 @@ private slots:
         // Until the desktop's index has seen the files back, a pick would take the opener.
         QTRY_COMPARE_WITH_TIMEOUT(defaultApplication("application/pdf"), viewer, 20000);
         expectTheNextPickToWork();
+    }
+
+    // The session around the picks fails them, on a session bus of the test's own. The
+    // program never ends, every pick reaches a viewer (the desktop's application or, where
+    // GIO cannot run, the desktop's opener), and the viewer starts as it would from the
+    // desktop, whatever the program inherited.
+    void pickSurvivesTheSession_data()
+    {
+        QTest::addColumn<QString>("fault");
+        // First: once GIO has started its thread for the session bus, it never needs another.
+        QTest::newRow("no thread can be created") << "no-threads";
+        QTest::newRow("session bus ends after a pick and comes back") << "bus-ends";
+        QTest::newRow("a parent's descriptor, signals ignored and blocked") << "inherited";
+    }
+
+    void pickSurvivesTheSession()
+    {
+        QFETCH(QString, fault);
+        QTemporaryDir dir;
+        SessionBus bus(dir.filePath("bus"));
+        QVERIFY2(bus.start(), "the session bus did not start");
+        const QByteArray ownBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address());
+        const auto restoreBus = qScopeGuard([&] { qputenv("DBUS_SESSION_BUS_ADDRESS", ownBus); });
+        const auto pick = [this](int count, const QString& reachedBy) {
+            QTest::keyClick(goshawk(), Qt::Key_Down);
+            if (!QTest::qWaitFor([count] { return handedFiles().size() == count; }, 10000))
+                return QStringLiteral("no viewer got pick %1: %2").arg(count).arg(handedFiles().join(' '));
+            return handedFiles().last().contains(reachedBy) ? QString()
+                                                            : "not " + reachedBy + ": " + handedFiles().last();
+        };
+
+        if (fault == "no-threads") {
+            QVERIFY2(!threadRuns("gdbus"), "a pick before this row connected to a session bus");
+            {
+                const NoThreads noThreads;
+                QVERIFY2(!aThreadStarts(), "a thread could still be created");
+                QCOMPARE(pick(1, "-xdg-open-Gos_Hood_1-Inch.pdf"), QString());
+            }
+            QVERIFY2(bus.listen(), "nothing listened on the session bus");
+            QCOMPARE(pick(2, "-fake-viewer-Gos_Hood_1.75-Inch.pdf"), QString());
+            QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
+        } else if (fault == "bus-ends") {
+            QVERIFY2(bus.listen(), "nothing listened on the session bus");
+            QCOMPARE(pick(1, "-fake-viewer-Gos_Hood_1-Inch.pdf"), QString());
+            QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
+            bus.stop();
+            QCOMPARE(pick(2, "-fake-viewer-Gos_Hood_1.75-Inch.pdf"), QString());
+            // A bus back at the same address hears of the next launch.
+            QVERIFY2(bus.start(), "the session bus did not start again");
+            QVERIFY2(bus.listen(), "nothing listened on the session bus");
+            QCOMPARE(pick(3, "-fake-viewer-Gos_Hood_2-Inch.pdf"), QString());
+            QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
+        } else if (fault == "inherited") {
+            // A descriptor that the program's parent left open, as a shell does.
+            const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            const int parents = ::dup2(nothing, 251);
+            ::close(nothing);
+            const auto closeParents = qScopeGuard([parents] { ::close(parents); });
+            // As the program runs once GIO has connected to the bus.
+            QCOMPARE(pick(1, "-fake-viewer-Gos_Hood_1-Inch.pdf"), QString());
+            QCOMPARE(viewersSignals("SigIgn") & ~cLibrarysOwn, quint64(0));
+            QCOMPARE(viewersSignals("SigBlk"), quint64(0));
+            QCOMPARE(viewersOtherDescriptors(), QByteArrayList());
+            // Started in the background by a shell, which makes it ignore SIGINT and SIGQUIT,
+            // and with a signal blocked.
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            struct sigaction ownInterrupt {};
+            struct sigaction ownQuit {};
+            ::sigaction(SIGINT, &ignore, &ownInterrupt);
+            ::sigaction(SIGQUIT, &ignore, &ownQuit);
+            sigset_t blocked, ownMask;
+            ::sigemptyset(&blocked);
+            ::sigaddset(&blocked, SIGUSR2);
+            ::pthread_sigmask(SIG_BLOCK, &blocked, &ownMask);
+            const QString reached = pick(2, "-fake-viewer-Gos_Hood_1.75-Inch.pdf");
+            ::pthread_sigmask(SIG_SETMASK, &ownMask, nullptr);
+            ::sigaction(SIGQUIT, &ownQuit, nullptr);
+            ::sigaction(SIGINT, &ownInterrupt, nullptr);
+            QCOMPARE(reached, QString());
+            QCOMPARE(viewersSignals("SigIgn"), quint64(0));
+            QCOMPARE(viewersSignals("SigBlk"), quint64(0));
+            QCOMPARE(viewersOtherDescriptors(), QByteArrayList());
+        }
+        QVERIFY(!jessamar::forms::programEnded());
+        QCOMPARE(jessamar::forms::openWindows(), QWidgetList{window.data()});
+        // Every viewer and opener the picks started has been reaped.
+        QTRY_COMPARE_WITH_TIMEOUT(zombieChildren(), QStringList(), 5000);
     }
 };
 

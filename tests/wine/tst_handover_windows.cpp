@@ -6,10 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <windows.h>
+
+#include <utility>
 
 using jessamar::platform::HandoverError;
 using jessamar::platform::setHandoverWriteForTesting;
@@ -102,6 +105,35 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(HandoverError, writeHandoverFile(kFolder, QStringLiteral("a.pdf"), "x"));
         QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList());
         ::RemoveDirectoryW(link.c_str());
+    }
+
+    // Temporary files of writes killed before their move go; one that another instance is
+    // still writing stays, and so does a name that only looks like one.
+    void removesWhatKilledWritesLeft()
+    {
+        QVERIFY(QDir().mkpath(folderPath()));
+        const auto plant = [](const QString& name) {
+            QFile file(folderPath() + QLatin1Char('/') + name);
+            return file.open(QIODevice::WriteOnly) && file.write("%PDF-1.2 cut sh") > 0;
+        };
+        QVERIFY(plant(QStringLiteral(".a.pdf.part-1234")));
+        QVERIFY(plant(QStringLiteral(".b.pdf.part-1234")));
+        QVERIFY(plant(QStringLiteral(".a.pdf.part-1234.keep")));
+        const std::wstring writing = QDir::toNativeSeparators(folderPath() + "/.c.pdf.part-99999").toStdWString();
+        HANDLE writer = ::CreateFileW(writing.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        QVERIFY(writer != INVALID_HANDLE_VALUE);
+        const auto endWriter = qScopeGuard([&writer] {
+            if (writer != INVALID_HANDLE_VALUE)
+                ::CloseHandle(std::exchange(writer, INVALID_HANDLE_VALUE));
+        });
+        writeHandoverFile(kFolder, QStringLiteral("a.pdf"), "the document");
+        QCOMPARE(QDir(folderPath()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({".a.pdf.part-1234.keep", ".c.pdf.part-99999", "a.pdf"}));
+        // Once that writer is gone, its file is a leftover too.
+        ::CloseHandle(std::exchange(writer, INVALID_HANDLE_VALUE));
+        writeHandoverFile(kFolder, QStringLiteral("b.pdf"), "another");
+        QCOMPARE(QDir(folderPath()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({".a.pdf.part-1234.keep", "a.pdf", "b.pdf"}));
     }
 
     void fullDiskLeavesNothing()
