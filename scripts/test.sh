@@ -78,7 +78,10 @@ run_tests "$build" 600 || status=1
 
 # Set for the build too: the document generator runs under the sanitizers while building.
 # Leaks are errors; the suppressions name the few libraries' own allocations and why.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:check_initialization_order=1:strict_init_order=1
+# LeakSanitizer does not follow the dynamic TLS of libraries loaded later (intercept_tls_get_addr=0):
+# with this glibc it records bogus ranges for it, and on a busy machine its thread tracer
+# crashed on one at the exit of a test, about one run in a hundred.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:check_initialization_order=1:strict_init_order=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Warnings are not errors here: the sanitizers make GCC warn falsely (array bounds on
