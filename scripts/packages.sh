@@ -10,8 +10,13 @@ BUILD_PACKAGES=(
 
 # To build and pass every test: a real X server and window manager, the desktop's open
 # call, a screen reader's accessibility bus and client, a Wayland compositor, real PDF engines
-# and a real PDF viewer (installed system-wide, so that a test that lets the machine's own
-# viewer in fails), the asset tool's libjpeg, the packaging and desktop-entry checkers.
+# and a real PDF viewer, the asset tool's libjpeg, the packaging and desktop-entry checkers,
+# and newuidmap for the tests that act as other users without root. Beside them what an
+# ordinary desktop has installed system-wide, so that a test that lets the machine's own
+# choices in fails: CUPS's client with the mailcap files (which name the PDF viewers) and a
+# text browser, both of which xdg-open tries, and a second PDF viewer, evince (33 to 36
+# packages, an 18 MB download and 105 MB on disk: about 10 s of the 100 s that a fresh
+# install of these lists takes).
 TEST_PACKAGES=(
   xvfb openbox xdotool x11-utils xdg-utils
   dbus at-spi2-core python3-pyatspi
@@ -19,6 +24,8 @@ TEST_PACKAGES=(
   qpdf poppler-utils mupdf-tools mupdf
   libjpeg62-turbo-dev
   desktop-file-utils appstream lintian dpkg-dev
+  uidmap
+  cups-client mailcap lynx evince
 )
 
 # For the benchmark of real viewers (bench/viewers.sh), beside mupdf: evince and a session bus.

@@ -66,9 +66,12 @@ int measure(int argc, char** argv)
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         return 3;
-    if (which == QLatin1String("Varlane unfolded"))
+    if (which == QLatin1String("Varlane unfolded")) {
+        const int folded = window->height();
         window->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
-    QTest::qWait(50);
+        if (!QTest::qWaitFor([&] { return window->height() != folded; }, 20000))
+            return 5;
+    }
 
     const qreal ratio = window->devicePixelRatioF();
     const auto device = [ratio](int v) { return qRound(v * ratio); };

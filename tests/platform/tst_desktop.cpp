@@ -5,8 +5,9 @@
 // rather than opened on the machine.
 #include "platform/Desktop.h"
 
+#include "support/Children.h"
+#include "support/DesktopApplications.h"
 #include "support/Files.h"
-
 #include "support/Run.h"
 
 #include <QDir>
@@ -37,6 +38,9 @@ private slots:
 
     void init()
     {
+        // What a row before started has ended, so that a row sees only what it starts.
+        QTRY_VERIFY2_WITH_TIMEOUT(support::childProcesses().isEmpty(),
+                                  qPrintable("still running: " + support::childProcesses().join(", ")), 20000);
         for (const QString& name : handedFiles())
             QFile::remove(handed() + "/" + name);
     }
@@ -52,7 +56,7 @@ private slots:
     {
         QFETCH(QString, address);
         QVERIFY(jessamar::platform::systemDesktop().openAddress(address));
-        QTRY_COMPARE_WITH_TIMEOUT(handedFiles().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(handedFiles().size(), 1, 20000);
         QVERIFY2(handedFiles().first().endsWith("-fake-browser.address"), qPrintable(handedFiles().first()));
         QFile file(handed() + "/" + handedFiles().first());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -80,7 +84,8 @@ private slots:
     {
         QFETCH(QString, address);
         QVERIFY(!jessamar::platform::systemDesktop().openAddress(address));
-        QTest::qWait(300);
+        // Anything the call started would be a child of this process by now.
+        QVERIFY2(support::childProcesses().isEmpty(), qPrintable("started: " + support::childProcesses().join(", ")));
         QCOMPARE(handedFiles(), QStringList());
     }
 
@@ -99,9 +104,10 @@ private slots:
         file.write(chosen);
         file.close();
         // The desktop's index learns of the change from its file monitor, a moment later.
-        QTest::qWait(500);
+        QTRY_COMPARE_WITH_TIMEOUT(support::defaultApplication("x-scheme-handler/https"),
+                                  QStringLiteral("other-browser.desktop"), 20000);
         QVERIFY(jessamar::platform::systemDesktop().openAddress("https://example.org/"));
-        QTRY_COMPARE_WITH_TIMEOUT(handedFiles().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(handedFiles().size(), 1, 20000);
         QVERIFY2(handedFiles().first().endsWith("-other-browser.address"), qPrintable(handedFiles().first()));
     }
 };

@@ -1,4 +1,5 @@
 #include "platform/Handover.h"
+#include "support/Privileges.h"
 
 #include "support/Files.h"
 
@@ -30,11 +31,13 @@ QString handedOver(const QString& folder, const QString& file, std::string_view 
 }
 
 // Two users besides root, unknown to the machine: the one the program runs as, and the
-// other user who plants things in its way. Root alone can be either, so without root the
+// other user who plants things in its way. Root alone can be either (the test runs as root
+// of a user namespace for a developer, tests/support/privileged.sh); where it cannot, the
 // rows run as the test's own user and those that need another user's files are skipped.
 constexpr uid_t kUser = 61721;
 constexpr uid_t kOther = 61722;
 const bool kRoot = ::geteuid() == 0;
+const bool kOthers = support::canGiveFilesTo(kUser) && support::canGiveFilesTo(kOther);
 
 struct stat lstatOf(const QByteArray& path)
 {
@@ -318,8 +321,10 @@ private slots:
 
         const std::string document("%PDF-1.2 pattern\r\n\xff\x00 end", 25);
         std::vector<uid_t> users{::geteuid()};
-        if (kRoot)
+        if (kOthers)
             users = asRootToo ? std::vector<uid_t>{0, kUser} : std::vector<uid_t>{kUser};
+        else if (kRoot && !asRootToo)
+            QSKIP("needs root: a user whom the mode binds, and root here cannot become one");
         for (const uid_t user : users) {
             QTemporaryDir dir;
             QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
@@ -332,8 +337,8 @@ private slots:
             for (const QByteArray& step : layout + steps) {
                 const QByteArrayList word = expand(step).split(' ');
                 const QByteArray& path = word[1];
-                if (word[3] == "other" && !kRoot)
-                    QSKIP("only root can give a folder to another user");
+                if (word[3] == "other" && !kOthers)
+                    QSKIP("needs root: only root can give a folder to another user");
                 if (word[0] == "dir") // a step may remake a folder of the layout
                     QVERIFY(::mkdir(path.constData(), 0700) == 0 || errno == EEXIST);
                 else if (word[0] == "file")

@@ -10,4 +10,5 @@ fake_application other-browser ''
 fake_application fake-anything 'x-scheme-handler/file;x-scheme-handler/ftp;x-scheme-handler/javascript;x-scheme-handler/mailto;x-scheme-handler/data;x-scheme-handler/smb;'
 record_the_opener
 export HANDED
-"$@"
+# A failed test has said why: its status is the session's.
+"$@" || exit

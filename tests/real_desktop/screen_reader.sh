@@ -11,18 +11,14 @@ start_screen_reader() {
     dbus-daemon --session --nofork --address="unix:path=$SESSION/session-bus" >/dev/null 2>&1 &
     PIDS+=($!)
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$SESSION/session-bus
-    local i
-    for i in $(seq 100); do [ -S "$SESSION/session-bus" ] && break; sleep 0.05; done
+    wait_until '[ -S "$SESSION/session-bus" ]' "the session bus"
     # The bus launcher reads its settings' schemas from the system's folders.
     XDG_DATA_DIRS=/usr/share /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
     PIDS+=($!)
-    for i in $(seq 100); do
-        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
-        sleep 0.05
-    done
+    wait_until 'dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1' \
+        "the accessibility bus"
     /usr/bin/python3 "$SCREEN_READER" listen "$SESSION/listening" "$HEARD_EVENTS" 2>>"$SESSION/screen-reader.err" &
     PIDS+=($!)
-    for i in $(seq 200); do [ -s "$SESSION/listening" ] && break; sleep 0.05; done
-    [ -s "$SESSION/listening" ] || { echo "FAIL: the screen reader client did not start" >&2; cat "$SESSION/screen-reader.err" >&2; exit 1; }
+    wait_until '[ -s "$SESSION/listening" ]' "the screen reader client to listen"
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }

@@ -12,7 +12,6 @@ start_desktop
 start_program "$program"
 
 preview=$(open_preview)
-sleep 0.3
 state=$(xprop -id "$preview" _NET_WM_STATE)
 actions=$(xprop -id "$preview" _NET_WM_ALLOWED_ACTIONS)
 check '[[ "$state" != *SKIP_TASKBAR* ]]' "the preview window has a taskbar button: $state"
@@ -26,7 +25,6 @@ xdotool mousemove --window "$preview" 300 300 click 1
 check 'wait_gone "^Project Under Development"' "a click on the picture closes the preview"
 
 about=$(open_about)
-sleep 0.3
 state=$(xprop -id "$about" _NET_WM_STATE)
 check 'no_ones_transient "$about"' "the About window is no one's transient: $(xprop -id "$about" WM_TRANSIENT_FOR)"
 hints=$(xprop -id "$about" WM_NORMAL_HINTS)
@@ -35,16 +33,18 @@ check '[[ "$hints" == *"minimum size: 418 by 321"* && "$hints" == *"maximum size
 
 # The address label: left 240, top 4320 twips, that is 16, 288 pixels.
 xdotool mousemove --window "$about" 30 294 click 1
-wait_for_count 1 || true
-sleep 0.5
-mapfile -t handed < <(ls "$HANDED")
-check '[ ${#handed[@]} -eq 1 ]' "one address handed over, got ${#handed[@]}: ${handed[*]}"
-check '[[ "${handed[0]:-}" == *-fake-browser.address ]]' "the browser received it, got '${handed[0]:-}'"
-check '[ "$(cat "$HANDED/${handed[0]:-none}" 2>/dev/null)" = "$address" ]' "the browser received exactly $address"
+wait_for_count 1
 check 'has_window "^About Goshawk"' "the About window stays open after the click"
 
 xdotool key Escape
 check 'wait_gone "^About Goshawk"' "Esc closes the About window"
 check 'kill -0 $PROGRAM' "the program is still running"
+# The program has handled the click, since it has handled the key after it: once what it
+# started has ended, every address it handed over is here.
+settled
+mapfile -t handed < <(ls "$HANDED")
+check '[ ${#handed[@]} -eq 1 ]' "one address handed over, got ${#handed[@]}: ${handed[*]}"
+check '[[ "${handed[0]:-}" == *-fake-browser.address ]]' "the browser received it, got '${handed[0]:-}'"
+check '[ "$(cat "$HANDED/${handed[0]:-none}" 2>/dev/null)" = "$address" ]' "the browser received exactly $address"
 
 finish "the address reached the browser exactly"

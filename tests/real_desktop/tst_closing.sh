@@ -6,17 +6,18 @@ program=$1
 source "$(dirname "$0")/xsession.sh"
 start_desktop
 
-gone() { # gone PID: waits up to 10 s for the program to end; sets status to its exit status
-    local i
-    for i in $(seq 200); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
-    if kill -0 "$1" 2>/dev/null; then status=running; else status=0; wait "$1" || status=$?; fi
+gone() { # gone PID: waits for the program to end; sets status to its exit status
+    local pid=$1
+    wait_until '! kill -0 "$pid" 2>/dev/null' "the program to end"
+    status=0
+    wait "$1" || status=$?
 }
 
 # Close with both other windows open: all go at once, status 0, no crash.
 start_program "$program"
 open_preview >/dev/null
 open_about >/dev/null
-xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
+activate "$WINDOW"
 # To "Close" with the keyboard, as a user would: seven Tabs from the Goshawk list reach the
 # Red-Tailed Hawk list, seven more "Close".
 xdotool key --delay 30 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
@@ -28,13 +29,12 @@ check '! grep -qi "segmentation\|abort" "$SESSION/program.err"' "no crash: $(cat
 # The main window's own close: the About window stays, the program ends with it.
 start_program "$program"
 about=$(open_about)
-xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
+activate "$WINDOW"
 xdotool key --clearmodifiers alt+F4
-sleep 0.5
-check '! has_window "^Goshawk & Red-Tailed Hawk Jessamar$"' "the main window closed"
+check 'wait_gone "$MAIN_TITLE"' "the main window closed"
 check 'kill -0 $PROGRAM' "the program runs on while the About window is open"
 check 'has_window "^About Goshawk"' "the About window stays open"
-xdotool windowactivate --sync "$about" >/dev/null 2>&1 || true
+activate "$about"
 xdotool key Escape
 gone "$PROGRAM"
 check '[ "$status" = 0 ]' "the program ends with its last window, status 0, got '$status'"

@@ -20,9 +20,9 @@ start_program "$program"
 # pick FILE: a Down key in the Goshawk list, with the main window in front; waits for the
 # viewer's window of FILE and sets VIEWER to it.
 pick() {
-    xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
+    activate "$WINDOW"
     xdotool key --clearmodifiers Down
-    VIEWER=$(find_window "^${1//./\\.}( |$)") || VIEWER=
+    VIEWER=$(find_window "^${1//./\\.}( |$)")
 }
 pick Gos_Hood_1-Inch.pdf
 check '[ -n "$VIEWER" ]' "a mupdf window named after Gos_Hood_1-Inch.pdf is mapped"

@@ -27,7 +27,10 @@ pick() { # pick KEY FILE
 for size in 1 1.75 2 2.25; do pick Down "Gos_Hood_$size-Inch.pdf"; done
 for i in $(seq 7); do xdotool key Tab; done
 for size in 1 1.75 2 2.25; do pick Down "Red-Tailed_Hood_$size-Inch.pdf"; done
-sleep 0.5
+# The About window opens only once the program has handled every key before the click; once
+# what it started has ended, every document it handed over is here.
+open_about >/dev/null
+settled
 
 mapfile -t handed < <(ls "$HANDED")
 check '[ ${#handed[@]} -eq 8 ]' "eight documents handed over, got ${#handed[@]}: ${handed[*]}"

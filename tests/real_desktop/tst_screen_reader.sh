@@ -22,13 +22,12 @@ check '[[ "$handed" == *fake-browser.address ]] && [ "$(cat "$HANDED"/*.address)
 rm -f "$HANDED"/*
 
 # The About and preview windows close; the picks go to the main window.
-xdotool windowactivate --sync "$(find_window "^About Goshawk")" >/dev/null 2>&1 || true
+activate "$(find_window "^About Goshawk")"
 xdotool key Escape
-xdotool windowactivate --sync "$(find_window "^Project Under Development")" >/dev/null 2>&1 || true
+activate "$(find_window "^Project Under Development")"
 xdotool key --clearmodifiers alt+F4
-xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
-sleep 0.3
-check '! has_window "^(About Goshawk|Project Under Development)"' "the About and preview windows close from the keyboard"
+wait_until '! has_window "^(About Goshawk|Project Under Development)"' "the About and preview windows to close from the keyboard"
+activate "$WINDOW"
 
 expected=()
 pick() { # pick DOCUMENT KEY...: presses the keys and waits for the document
@@ -43,7 +42,11 @@ pick Gos_Hood_1.75-Inch.pdf Down              # through the closed list
 pick Gos_Hood_2-Inch.pdf Down
 pick Gos_Hood_1.75-Inch.pdf Up
 pick Gos_Hood_1.75-Inch.pdf alt+Down Return  # the same size again opens it again
-sleep 1 # a second hand-over of a pick came within milliseconds
+# A second hand-over of a pick would come within milliseconds, and before the program
+# handles the click that opens About; once what it started has ended, it would be here.
+open_about >/dev/null
+settled
+activate "$WINDOW"
 
 mapfile -t handed < <(ls "$HANDED")
 check '[ ${#handed[@]} -eq ${#expected[@]} ]' "one document for each pick, ${#expected[@]}, got ${#handed[@]}: ${handed[*]}"

@@ -16,10 +16,11 @@ start_program "$program"
 stacking() { xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | while read -r id; do echo $((id)); done; }
 # on_top ID: whether the window manager has that window above every other.
 on_top() { [ "$(stacking | tail -n 1)" = "$1" ]; }
-# activate ID: what a taskbar does: asks the window manager to activate the window.
-activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true; }
-# wait_until CONDITION SECONDS: polls CONDITION every 50 ms until it holds or the time is up.
-wait_until() {
+# activate (xsession.sh) does what a taskbar does: asks the window manager to activate the
+# window, and waits until it is active.
+# holds_within CONDITION SECONDS: whether CONDITION comes to hold within SECONDS, polled every
+# 50 ms.
+holds_within() {
     local i
     for i in $(seq $(($2 * 20))); do eval "$1" && return 0; sleep 0.05; done
     return 1
@@ -38,11 +39,11 @@ centre_offset() {
 }
 
 about=$(open_about)
-check 'wait_until "on_top $about" 5' "About comes up on top of the main window: $(stacking | tr '\n' ' ')"
+check 'holds_within "on_top $about" 5' "About comes up on top of the main window: $(stacking | tr '\n' ' ')"
 # Without a parent to be placed over, About still opens centred on the screen.
 check '[ "$(centre_offset "$about")" -le 8 ]' "About opens centred on the screen, $(centre_offset "$about") pixels off"
 activate "$WINDOW"
-check 'wait_until "on_top $WINDOW" 5' "activated, the main window comes up over About: $(stacking | tr '\n' ' ')"
+check 'holds_within "on_top $WINDOW" 5' "activated, the main window comes up over About: $(stacking | tr '\n' ' ')"
 check 'has_window "^About Goshawk"' "About stays open beside it"
 
 # The Red-Tailed Hawk list lies at 2160, 720 twips in the client area, under the menu bar;
@@ -52,9 +53,9 @@ check 'has_window "^About Goshawk"' "About stays open beside it"
 shown() { xdotool search --onlyvisible --class jessamar 2>/dev/null | wc -l; }
 before=$(shown)
 xdotool mousemove --window "$WINDOW" 190 76 click 1
-check 'wait_until "[ \$(shown) -gt $before ]" 5' "a click on the Red-Tailed Hawk list opens it"
+check 'holds_within "[ \$(shown) -gt $before ]" 5' "a click on the Red-Tailed Hawk list opens it"
 xdotool key Escape
-wait_until "[ \$(shown) -eq $before ]" 5 || true
+holds_within "[ \$(shown) -eq $before ]" 5 || true
 xdotool key Down
 wait_for_count 1 || true
 check '[[ "$(ls "$HANDED")" == *-fake-viewer-Red-Tailed_Hood_1-Inch.pdf ]]' "the click reached the Red-Tailed Hawk list: $(ls "$HANDED")"
@@ -64,10 +65,10 @@ check '[[ "$(ls "$HANDED")" == *-fake-viewer-Red-Tailed_Hood_1-Inch.pdf ]]' "the
 open_preview >/dev/null
 activate "$about"
 activate "$WINDOW"
-check 'wait_until "on_top $WINDOW" 5' "activated, the main window comes up over About and the preview: $(stacking | tr '\n' ' ')"
+check 'holds_within "on_top $WINDOW" 5' "activated, the main window comes up over About and the preview: $(stacking | tr '\n' ' ')"
 xdotool mousemove --window "$WINDOW" 264 134 click 1
-check 'wait_until "! has_window \"Jessamar|Project Under Development\"" 1' "Close takes every window away within a second: $(windows_named "Jessamar|Project Under Development")"
-check 'wait_until "! kill -0 $PROGRAM 2>/dev/null" 10' "the program ends"
+check 'holds_within "! has_window \"Jessamar|Project Under Development\"" 1' "Close takes every window away within a second: $(windows_named "Jessamar|Project Under Development")"
+check 'holds_within "! kill -0 $PROGRAM 2>/dev/null" 10' "the program ends"
 status=0
 wait "$PROGRAM" || status=$?
 check '[ "$status" = 0 ]' "the program ends with status 0, got $status"

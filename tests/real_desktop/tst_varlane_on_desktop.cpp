@@ -18,7 +18,7 @@ QString xprop(const QWidget* window, const char* property)
 {
     QProcess process;
     process.start("xprop", {"-id", QString::number(window->winId()), property});
-    process.waitForFinished(5000);
+    process.waitForFinished(20000);
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 } // namespace

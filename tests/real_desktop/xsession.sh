@@ -1,9 +1,11 @@
 # A real desktop for one test: Xvfb at 96 dpi with openbox, a private home and XDG folders,
 # and fake applications registered for PDF documents (and web addresses) that copy what
 # they are handed into $HANDED. Sourced by the desktop tests; cleans up on exit.
+# A test ends at its first failure: a failed check, a wait that timed out or a command that
+# failed, each with its message and what the program printed.
 # shellcheck shell=bash
 
-set -euo pipefail
+set -eEuo pipefail
 
 SESSION=$(mktemp -d "${TMPDIR:-/tmp}/jessamar-desktop.XXXXXX")
 HANDED=$SESSION/handed
@@ -22,7 +24,13 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=$SESSION/no-bus
 mkdir -p "$SESSION/system-data" "$SESSION/system-config"
 ln -s /usr/share/mime "$SESSION/system-data/mime"
 export XDG_DATA_DIRS=$SESSION/system-data XDG_CONFIG_DIRS=$SESSION/system-config
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION QT_QPA_PLATFORM WAYLAND_DISPLAY
+unset XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION \
+    MATE_DESKTOP_SESSION_ID LXQT_SESSION_CONFIG DESKTOP QT_QPA_PLATFORM WAYLAND_DISPLAY
+# When no application is registered, xdg-open tries the mailcap files (the system's
+# /etc/mailcap names its PDF viewers) and then the browsers, by $BROWSER or the machine's
+# list of them: neither of those answers here.
+: >"$SESSION/mailcap"
+export MAILCAPS=$SESSION/mailcap BROWSER=false
 
 PIDS=()
 cleanup() {
@@ -31,6 +39,46 @@ cleanup() {
     rm -rf "$SESSION"
 }
 trap cleanup EXIT
+
+# fail MESSAGE: ends the test, with the program's output and the session's logs (the
+# *.err and *.log files in $SESSION). In a command substitution it ends that, and the test
+# ends where the substitution's caller notices; the message is printed once.
+fail() {
+    if [ ! -e "$SESSION/failed" ]; then
+        : >"$SESSION/failed"
+        echo "FAIL: $1" >&2
+        local log
+        for log in "$SESSION"/*.err "$SESSION"/*.log; do
+            [ -s "$log" ] || continue
+            echo "--- ${log##*/} (its last 300 lines):" >&2
+            tail -n 300 "$log" >&2
+        done
+        [ ! -d "${HANDED:-}" ] || echo "--- handed over: $(ls "$HANDED" | tr '\n' ' ')" >&2
+        if [ -n "${PROGRAM:-}" ] && [ -n "$(children)" ]; then
+            local pid
+            echo "--- the program's running children:" >&2
+            for pid in $(children); do tr '\0' ' ' <"/proc/$pid/cmdline" >&2 2>/dev/null; echo >&2; done
+        fi
+        if declare -F on_failure >/dev/null; then on_failure >&2; fi
+    fi
+    exit 1
+}
+trap 'fail "${BASH_SOURCE[0]##*/}, line $LINENO: \"$BASH_COMMAND\" failed"' ERR
+
+# milliseconds: the time now, in milliseconds.
+milliseconds() { echo $((${EPOCHREALTIME/./} / 1000)); }
+
+# wait_until CONDITION WHAT [SECONDS]: waits until CONDITION (evaluated) holds, for up to
+# SECONDS (20); then the test ends, saying that it waited for WHAT. CONDITION sees the
+# caller's variables, not its arguments: a function passes those on in variables of its own.
+wait_until() {
+    local limit=${3:-20}
+    local deadline=$(($(milliseconds) + limit * 1000))
+    until eval "$1"; do
+        [ "$(milliseconds)" -lt "$deadline" ] || fail "timed out after $limit s waiting for $2"
+        sleep 0.05
+    done
+}
 
 # register_application NAME MIMETYPES: makes the program $SESSION/bin/NAME, already
 # written, the desktop's application for those types.
@@ -79,41 +127,44 @@ record_the_opener() {
     export MACHINE_PATH=$PATH PATH=$SESSION/bin:$PATH
 }
 
+# start_desktop: Xvfb and openbox. Xvfb runs without resetting when its last client leaves:
+# a reset between one short-lived client (xprop, xdotool) and the next refuses the next.
 start_desktop() {
     exec 3>"$SESSION/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset >/dev/null 2>&1 &
     PIDS+=($!)
-    local i
-    for i in $(seq 100); do [ -s "$SESSION/display" ] && break; sleep 0.05; done
+    wait_until '[ -s "$SESSION/display" ]' "Xvfb to tell its display"
     export DISPLAY=:$(head -n1 "$SESSION/display")
-    XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_DIRS=/etc/xdg openbox --sm-disable >/dev/null 2>&1 &
+    wait_until 'xprop -root >/dev/null 2>&1' "Xvfb to answer on $DISPLAY"
+    XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_DIRS=/etc/xdg openbox --sm-disable >"$SESSION/openbox.log" 2>&1 &
     PIDS+=($!)
-    for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
-    sleep 0.3 # openbox still settles in for a moment after it claims the screen
+    # Openbox names its work area once it has set up the screen, after it has claimed it.
+    wait_until 'xprop -root _NET_SUPPORTING_WM_CHECK _NET_WORKAREA 2>/dev/null | grep -q "_NET_WORKAREA(CARDINAL) ="' \
+        "openbox to manage the screen"
 }
 
-# wait_for_count N: waits up to 10 s until $HANDED holds N entries.
+# handed_count: how many entries $HANDED holds.
+handed_count() { find "$HANDED" -mindepth 1 -maxdepth 1 | wc -l; }
+
+# wait_for_count N: waits until $HANDED holds N entries.
 wait_for_count() {
-    local i
-    for i in $(seq 200); do
-        [ "$(ls "$HANDED" | wc -l)" -ge "$1" ] && return 0
-        sleep 0.05
-    done
-    echo "FAIL: expected $1 handed files, found $(ls "$HANDED" | wc -l)" >&2
-    return 1
+    local count=$1
+    wait_until '[ "$(handed_count)" -ge "$count" ]' "$count handed files"
 }
 
-# check CONDITION MESSAGE: counts a failure, with its message, when CONDITION is false.
-failures=0
-check() { if ! eval "$1"; then echo "FAIL: $2" >&2; failures=$((failures + 1)); fi; }
+# children: the processes that the program started and that have not been reaped.
+children() { cat /proc/"$PROGRAM"/task/*/children 2>/dev/null || true; }
 
-# finish SUMMARY: ends the test, with the program's messages when anything failed.
+# settled: waits until every process that the program started has ended, so that what
+# they hand over is all there.
+settled() { wait_until '[ -z "$(children)" ]' "the processes that the program started to end"; }
+
+# check CONDITION MESSAGE: ends the test with MESSAGE when CONDITION is false.
+check() { eval "$1" || fail "$2"; }
+
+# finish SUMMARY: ends the test that has passed every check.
 finish() {
-    if [ "$failures" -ne 0 ]; then
-        cat "$SESSION/program.err" >&2
-        echo "$failures failed" >&2
-        exit 1
-    fi
+    [ ! -e "$SESSION/failed" ] || exit 1
     echo "$1"
 }
 
@@ -123,40 +174,51 @@ finish() {
 windows_named() {
     local i found
     for i in $(seq 20); do
-        if found=$(xdotool search --name "$1" 2>"$SESSION/search.err"); then
+        if found=$(xdotool search --name "$1" 2>"$SESSION/search.out"); then
             printf '%s\n' "$found"
             return 0
         fi
-        grep -q 'X Error' "$SESSION/search.err" || return 0
+        grep -q 'X Error' "$SESSION/search.out" || return 0
         sleep 0.02
     done
-    cat "$SESSION/search.err" >&2
-    return 1
+    fail "xdotool cannot search for windows: $(cat "$SESSION/search.out")"
 }
 
 # has_window TITLE_PATTERN: whether a window of that title is there.
 has_window() { local found; found=$(windows_named "$1") && [ -n "$found" ]; }
 
-# find_window TITLE_PATTERN [SECONDS]: waits up to SECONDS (10) for a window of that title;
-# prints its id.
-find_window() {
-    local i found
-    for i in $(seq $((${2:-10} * 20))); do
-        found=$(windows_named "$1") || return 1
-        if [ -n "$found" ]; then
-            echo "${found%%$'\n'*}"
+# shown_window TITLE_PATTERN: prints the first window of that title that is on the screen.
+shown_window() {
+    local id
+    for id in $(windows_named "$1"); do
+        if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+            echo "$id"
             return 0
         fi
-        sleep 0.05
     done
-    return 1
 }
 
-# wait_gone TITLE_PATTERN: waits up to 5 s until no window has that title.
+# find_window TITLE_PATTERN [SECONDS]: waits up to SECONDS (20) for a window of that title
+# to be on the screen (mapped by the window manager, so that it takes clicks and keys);
+# prints its id.
+find_window() {
+    local title=$1
+    wait_until '[ -n "$(shown_window "$title")" ]' "a window named '$title' on the screen" "${2:-20}"
+    shown_window "$title"
+}
+
+# wait_gone TITLE_PATTERN: waits until no window has that title.
 wait_gone() {
-    local i
-    for i in $(seq 100); do has_window "$1" || return 0; sleep 0.05; done
-    return 1
+    local title=$1
+    wait_until '! has_window "$title"' "no window named '$title'"
+}
+
+# activate WINDOW: gives WINDOW the focus and waits until it has it.
+activate() {
+    local window=$1
+    xdotool windowactivate "$window" >/dev/null 2>&1 || true
+    wait_until '[ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]' \
+        "window $window ($(xdotool getwindowname "$window" 2>/dev/null)) to take the focus"
 }
 
 # The menu bar's commands, in client coordinates of the main window (Liberation Sans at
@@ -174,6 +236,5 @@ start_program() {
     PROGRAM=$!
     PIDS+=("$PROGRAM")
     WINDOW=$(find_window "$MAIN_TITLE" 60)
-    xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
-    sleep 0.3
+    activate "$WINDOW"
 }

@@ -4,6 +4,7 @@
 #include "platform/Handover.h"
 #include "support/Files.h"
 #include "support/MainWindow.h"
+#include "support/Privileges.h"
 #include "windows/Varlane.h"
 
 #include <QApplication>
@@ -171,7 +172,11 @@ private slots:
     {
         QFETCH(QString, fault);
         QFETCH(bool, pickFails);
+        // Root, or root of a user namespace (tests/support/privileged.sh): permissions
+        // bind it only on a read-only mount, and it may give files to others where they are
+        // mapped.
         const bool root = ::geteuid() == 0;
+        const bool others = support::canGiveFilesTo(65534);
         const QString userDir = scratch.path() + "/home";
 
         // Plant the fault; `clear` takes it away again.
@@ -186,7 +191,7 @@ private slots:
         } else if (fault == "read-only") {
             if (root) {
                 if (!mountRuntime(MS_RDONLY, "mode=0700"))
-                    QSKIP("root ignores permissions and this machine lets no tmpfs be mounted");
+                    QSKIP("needs a tmpfs mount: root ignores permissions and this machine lets none be mounted");
                 clear = [&] {
                     QCOMPARE(
                         ::mount(nullptr, QFile::encodeName(runtime()).constData(), nullptr, MS_REMOUNT, "mode=0700"),
@@ -200,7 +205,7 @@ private slots:
             }
         } else if (fault == "full") {
             if (!mountRuntime(0, "size=16k,mode=0700"))
-                QSKIP("this machine lets no tmpfs be mounted; the half-written rows stand in for it");
+                QSKIP("needs root: this machine lets no tmpfs be mounted; the half-written rows stand in for it");
             QVERIFY(QDir().mkdir(folder()));
             QFile filler(runtime() + "/filler");
             QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
@@ -221,8 +226,8 @@ private slots:
             QVERIFY(QFile::link(userDir, folder()));
             clear = [&] { QVERIFY(QFile::remove(folder())); };
         } else if (fault == "foreign-folder") {
-            if (!root)
-                QSKIP("only root can give a folder to another user");
+            if (!others)
+                QSKIP("needs root: only root can give a folder to another user");
             QVERIFY(QDir().mkdir(folder()));
             QCOMPARE(::chown(QFile::encodeName(folder()).constData(), 65534, 65534), 0);
             clear = [&] { QVERIFY(QDir(folder()).removeRecursively()); };
@@ -237,8 +242,8 @@ private slots:
             writeFile(firstName(), "%PDF-1.2 of an older build");
             QCOMPARE(::chmod(QFile::encodeName(firstName()).constData(), 0644), 0);
             if (fault == "foreign-file") {
-                if (!root)
-                    QSKIP("only root can give a file to another user");
+                if (!others)
+                    QSKIP("needs root: only root can give a file to another user");
                 QCOMPARE(::chown(QFile::encodeName(firstName()).constData(), 65534, 65534), 0);
             }
         } else if (fault == "part-file") {

@@ -1,6 +1,8 @@
 #include "forms/Lifetime.h"
 
 #include "patterns/documents/Documents.h"
+#include "support/Children.h"
+#include "support/DesktopApplications.h"
 #include "support/Files.h"
 #include "support/MainWindow.h"
 #include "windows/Varlane.h"
@@ -25,28 +27,25 @@
 // Faults of the session (its bus going away, no thread to be had, the program's own signal
 // state and descriptors) neither end the program nor reach the viewer.
 
+using support::childProcesses;
+using support::defaultApplication;
 using support::handed;
 using support::handedFiles;
+using support::zombieChildren;
 
 namespace {
 
-// Children of this process that have ended but were never reaped.
-QStringList zombieChildren()
+QString desktopEntry()
 {
-    QStringList zombies;
-    QFile children(QStringLiteral("/proc/self/task/%1/children").arg(::gettid()));
-    if (!children.open(QIODevice::ReadOnly))
-        return zombies;
-    for (const QByteArray& pid : children.readAll().split(' ')) {
-        QFile stat("/proc/" + QString::fromLatin1(pid.trimmed()) + "/stat");
-        if (!pid.trimmed().isEmpty() && stat.open(QIODevice::ReadOnly)) {
-            const QByteArray line = stat.readAll();
-            if (line.mid(line.lastIndexOf(')') + 2, 1) == "Z")
-                zombies << QString::fromLatin1(line.left(line.indexOf(')') + 1));
-        }
-    }
-    return zombies;
+    return qEnvironmentVariable("XDG_DATA_HOME") + "/applications/fake-viewer.desktop";
 }
+
+QString defaults()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list";
+}
+
+const QString viewer = QStringLiteral("fake-viewer.desktop");
 
 // Whether a thread of this process has that name.
 bool threadRuns(const QByteArray& name)
@@ -201,12 +200,16 @@ constexpr quint64 cLibrarysOwn = (quint64(1) << 31) | (quint64(1) << 32);
 class TestPickFaultsOnDesktop : public QObject, support::MainWindowFixture {
     Q_OBJECT
 
+    QByteArray ownPath;
+
     QComboBox* goshawk() const { return window->findChild<QComboBox*>("Combo1"); }
 
-    // The fault has had time to run its course (xdg-open gives up within a second).
+    // Once the opener has ended, the fault has run its course: nothing reached a viewer and
+    // the program is as it was.
     void expectSilence()
     {
-        QTest::qWait(1500);
+        QTRY_VERIFY2_WITH_TIMEOUT(childProcesses().isEmpty(),
+                                  qPrintable("still running: " + childProcesses().join(", ")), 20000);
         QCOMPARE(handedFiles(), QStringList());
         QVERIFY(!jessamar::forms::programEnded());
         QCOMPARE(jessamar::forms::openWindows(), QWidgetList{window.data()});
@@ -218,20 +221,21 @@ class TestPickFaultsOnDesktop : public QObject, support::MainWindowFixture {
     void expectTheNextPickToWork()
     {
         QTest::keyClick(goshawk(), Qt::Key_Down);
-        QTRY_COMPARE_WITH_TIMEOUT(handedFiles().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(handedFiles().size(), 1, 20000);
         QVERIFY(handedFiles().first().endsWith("-fake-viewer-Gos_Hood_1.75-Inch.pdf"));
         const auto expected = jessamar::documents::patternDocument(jessamar::documents::Species::Goshawk, 175);
         QFile file(handed() + "/" + handedFiles().first());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray(expected.data(), qsizetype(expected.size())));
         // Every opener the picks started has been reaped.
-        QTRY_COMPARE_WITH_TIMEOUT(zombieChildren(), QStringList(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(zombieChildren(), QStringList(), 20000);
     }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(!handed().isEmpty());
+        ownPath = qgetenv("PATH");
         setUpProgram(DesktopUse::Real);
     }
 
@@ -241,20 +245,38 @@ private slots:
         QTest::failOnWarning(QRegularExpression(".*"));
         for (const QString& name : handedFiles())
             QFile::remove(handed() + "/" + name);
+        // What a row before started has ended, and the desktop's index knows the viewer
+        // again (a row before took it away).
+        QTRY_VERIFY2_WITH_TIMEOUT(childProcesses().isEmpty(),
+                                  qPrintable("still running: " + childProcesses().join(", ")), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(defaultApplication("application/pdf"), viewer, 20000);
         QVERIFY(showMainWindow());
         goshawk()->setFocus();
     }
 
-    void cleanup() { delete window; }
+    // A row that failed half way leaves the desktop as the next row expects it.
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            support::endDescendants();
+        qputenv("PATH", ownPath);
+        for (const QString& file : {desktopEntry(), defaults()}) {
+            if (QFile::exists(file + ".off"))
+                QFile::rename(file + ".off", file);
+        }
+        delete window;
+    }
 
     // Without a registered PDF application the desktop's opener is asked; where it cannot
-    // answer either the pick is silent.
+    // answer either the pick is silent. The machine's own xdg-open runs with every setting it
+    // reads pinned by the test session (no mailcap, no browser).
     void pickWithoutAnApplication_data()
     {
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<QString>("reachedBy");
         QTest::newRow("the opener answers") << qgetenv("PATH") << "-xdg-open-Gos_Hood_1-Inch.pdf";
-        QTest::newRow("the opener knows no application") << qgetenv("MACHINE_PATH") << QString();
+        QTest::newRow("the opener knows no application") << qgetenv("NO_METHOD_PATH") << QString();
+        QTest::newRow("the machine's opener knows no application") << qgetenv("MACHINE_PATH") << QString();
         QTest::newRow("no opener on the path") << QByteArray("/nonexistent") << QString();
     }
 
@@ -262,26 +284,26 @@ private slots:
     {
         QFETCH(QByteArray, path);
         QFETCH(QString, reachedBy);
-        const QString entry = qEnvironmentVariable("XDG_DATA_HOME") + "/applications/fake-viewer.desktop";
-        const QString defaults = qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list";
-        QVERIFY(QFile::rename(entry, entry + ".off"));
-        QVERIFY(QFile::rename(defaults, defaults + ".off"));
-        const QByteArray ownPath = qgetenv("PATH");
+        QVERIFY(!path.isEmpty());
+        QVERIFY(QFile::rename(desktopEntry(), desktopEntry() + ".off"));
+        QVERIFY(QFile::rename(defaults(), defaults() + ".off"));
+        QTRY_COMPARE_WITH_TIMEOUT(defaultApplication("application/pdf"), QString(), 20000);
         qputenv("PATH", path);
         QTest::keyClick(goshawk(), Qt::Key_Down);
         qputenv("PATH", ownPath);
         if (reachedBy.isEmpty()) {
             expectSilence();
+            if (QTest::currentTestFailed())
+                return;
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(handedFiles().size(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(handedFiles().size(), 1, 20000);
             QVERIFY2(handedFiles().first().endsWith(reachedBy), qPrintable(handedFiles().first()));
             QVERIFY(QFile::remove(handed() + "/" + handedFiles().first()));
         }
-        QVERIFY(QFile::rename(entry + ".off", entry));
-        QVERIFY(QFile::rename(defaults + ".off", defaults));
-        // The desktop's index learns of the files back in place from its file monitors, a
-        // moment later; until then the pick would take the recording opener.
-        QTest::qWait(500);
+        QVERIFY(QFile::rename(desktopEntry() + ".off", desktopEntry()));
+        QVERIFY(QFile::rename(defaults() + ".off", defaults()));
+        // Until the desktop's index has seen the files back, a pick would take the opener.
+        QTRY_COMPARE_WITH_TIMEOUT(defaultApplication("application/pdf"), viewer, 20000);
         expectTheNextPickToWork();
     }
 

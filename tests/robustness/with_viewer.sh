@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs a test program on a real X desktop (Xvfb + openbox) whose registered PDF application
-# copies what it is handed into $HANDED: with_viewer.sh CMD [ARG...]
+# copies what it is handed into $HANDED: with_viewer.sh CMD [ARG...]. The recording xdg-open
+# comes first on the PATH; $NO_METHOD_PATH holds an xdg-open that knows no application and
+# answers as the real one does then.
 source "$(dirname "$0")/../real_desktop/xsession.sh"
 fake_application fake-viewer 'application/pdf;'
 # Before it copies the file, the viewer puts down how it was started, into $STARTED_AS: its
@@ -10,11 +12,15 @@ fake_application fake-viewer 'application/pdf;'
 STARTED_AS=$SESSION/started-as
 sed -i -e '1s|^#!/bin/sh$|#!/bin/bash|' -e "1a find /proc/\$\$/fd/ -mindepth 1 -fprintf '$STARTED_AS' '%f -> %l\\\\n'; grep -E '^Sig(Ign|Blk):' /proc/self/status >>'$STARTED_AS'" \
     "$SESSION/bin/fake-viewer"
-# The machine's mailcap entries and browsers are not the test's: where the real opener is
-# asked, it finds nothing of the machine's to open the file with.
-: >"$SESSION/mailcap"
-export MAILCAPS=$SESSION/mailcap BROWSER=$SESSION/no-browser
 record_the_opener
+mkdir "$SESSION/no-method"
+cat >"$SESSION/no-method/xdg-open" <<'SCRIPT'
+#!/bin/sh
+echo "xdg-open: no method available for opening '$1'" >&2
+exit 3
+SCRIPT
+chmod +x "$SESSION/no-method/xdg-open"
 start_desktop
-export HANDED STARTED_AS
-"$@"
+export HANDED STARTED_AS NO_METHOD_PATH=$SESSION/no-method
+# A failed test has said why: its status is the session's.
+"$@" || exit

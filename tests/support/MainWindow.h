@@ -26,16 +26,16 @@ protected:
     }
 
     // The program started as a user starts it: a new main window, shown and active. False
-    // when it never became active.
+    // when it never became active; the deadlines hold on a busy machine too.
     [[nodiscard]] bool showMainWindow()
     {
         jessamar::forms::restartProgramForTesting();
         window = new jessamar::windows::Varlane;
         window->show();
-        if (!QTest::qWaitForWindowExposed(window))
+        if (!QTest::qWaitForWindowExposed(window, 20000))
             return false;
         window->activateWindow();
-        return QTest::qWaitForWindowActive(window);
+        return QTest::qWaitForWindowActive(window, 20000);
     }
 
     RecordingDesktop desktop;
