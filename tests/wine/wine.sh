@@ -33,7 +33,7 @@ wineserver() { "$(dirname "$JESSAMAR_WINE64")/wineserver" "$@"; }
 
 # Wine keeps the machine's QT_* variables from Windows programs and hands on WINEQT_*
 # ones under the QT_* name instead: the tests' own settings go that way.
-for _var in $(compgen -e QT_); do export "WINE$_var=${!_var}"; done
+for _var in $(compgen -e QT_ || true); do export "WINE$_var=${!_var}"; done
 
 wine_prefix_ready() {
     export WINEPREFIX=$JESSAMAR_WINE_ROOT/$1
