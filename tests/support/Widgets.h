@@ -2,6 +2,7 @@
 
 #include "forms/Lifetime.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
@@ -41,6 +42,15 @@ inline QWidgetList openWindowsNamed(const QString& name)
             found << open;
     }
     return found;
+}
+
+// The shown top-level window of that object name, or nullptr.
+inline QWidget* shownWindow(const char* name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String(name) && window->isVisible())
+            return window;
+    return nullptr;
 }
 
 } // namespace support

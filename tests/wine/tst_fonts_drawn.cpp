@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+using support::shownWindow;
+
 namespace {
 
 QStringList expectedFaces()
@@ -25,14 +27,6 @@ QStringList expectedFaces()
 QString drawnFace(const QWidget* control)
 {
     return QFontInfo(control->font()).family();
-}
-
-QWidget* shownWindow(const char* name)
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == QLatin1String(name) && window->isVisible())
-            return window;
-    return nullptr;
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 
 using jessamar::forms::twipsToPixels;
 
+using support::shownWindow;
+
 namespace {
 
 QSize outerSizeOf(QWidget* window)
@@ -26,14 +28,6 @@ QSize outerSizeOf(QWidget* window)
 bool owned(QWidget* window)
 {
     return ::GetWindow(reinterpret_cast<HWND>(window->winId()), GW_OWNER) != nullptr;
-}
-
-QWidget* shownWindow(const char* name)
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == QLatin1String(name) && window->isVisible())
-            return window;
-    return nullptr;
 }
 
 } // namespace
