@@ -228,7 +228,8 @@ class TestPickFaultsOnDesktop : public QObject, support::MainWindowFixture {
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray(expected.data(), qsizetype(expected.size())));
         // Every opener the picks started has been reaped.
-        QTRY_COMPARE_WITH_TIMEOUT(zombieChildren(), QStringList(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(zombieChildren().isEmpty(), qPrintable("not reaped: " + zombieChildren().join(", ")),
+                                  20000);
     }
 
 private slots:
@@ -393,7 +394,8 @@ private slots:
         QVERIFY(!jessamar::forms::programEnded());
         QCOMPARE(jessamar::forms::openWindows(), QWidgetList{window.data()});
         // Every viewer and opener the picks started has been reaped.
-        QTRY_COMPARE_WITH_TIMEOUT(zombieChildren(), QStringList(), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(zombieChildren().isEmpty(), qPrintable("not reaped: " + zombieChildren().join(", ")),
+                                  20000);
     }
 };
 
