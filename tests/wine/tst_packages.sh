@@ -76,6 +76,12 @@ state() {
     [ ! -f "$link" ] || sha256sum <"$link"
     (cd "$copies" 2>/dev/null && find . -type f -exec sha256sum {} + | sort)
 }
+# unchanged WHAT: the state is still the one saved in $before; if not, says what changed.
+unchanged() {
+    local now
+    now=$(state)
+    check '[ "$now" = "$before" ]' "$1$(diff <(echo "$before") <(echo "$now") | sed 's/^/ | /')"
+}
 value() { "$JESSAMAR_WINE64" reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v name="$1" '$1 == name {$1 = $2 = ""; sub(/^ +/, ""); print}'; }
 
 # activate WINDOW: brings the window to the front and waits until it has the keyboard.
@@ -166,13 +172,13 @@ before=$(state)
 status=0
 "$JESSAMAR_WINE64" "$installer" /S || status=$?
 check '[ "$status" = 2 ]' "a silent install while the program runs refuses, with status 2, got $status"
-check '[ "$(state)" = "$before" ]' "a refused silent install changes nothing"
+unchanged "a refused silent install changes nothing"
 # The user is asked to close it; Cancel ends the installer, and nothing has changed.
 in_background "$installer"
 dialog "is running" && check 'grep -q "Close Jessamar, then choose Retry" <<<"$DIALOG"' "the installer asks to close the program: $DIALOG"
 answer Escape
 ended_with 2 "the installer, cancelled,"
-check '[ "$(state)" = "$before" ]' "a cancelled install changes nothing"
+unchanged "a cancelled install changes nothing"
 check 'has_window "$MAIN_TITLE"' "the program still runs"
 # Retry while it still runs asks again; once it is closed, Retry goes on, to the installed
 # version's folder, and the last page offers to run the program.
@@ -206,12 +212,12 @@ echo "the user's own notes" >"$copies/notes.txt"
 before=$(state)
 "$JESSAMAR_WINE64" "$installed/Uninstall.exe" /S
 uninstaller_ended
-check '[ "$(state)" = "$before" ]' "a silent uninstall while the program runs changes nothing"
+unchanged "a silent uninstall while the program runs changes nothing"
 "$JESSAMAR_WINE64" "$installed/Uninstall.exe"
 dialog "is running" && check 'grep -q "Close Jessamar, then choose Retry to uninstall it" <<<"$DIALOG"' "the uninstaller asks to close the program: $DIALOG"
 answer Escape
 uninstaller_ended
-check '[ "$(state)" = "$before" ]' "a cancelled uninstall changes nothing"
+unchanged "a cancelled uninstall changes nothing"
 # Closed, and Retry: the uninstaller goes on and takes the program away.
 "$JESSAMAR_WINE64" "$installed/Uninstall.exe"
 dialog "is running"
