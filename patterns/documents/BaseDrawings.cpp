@@ -55,4 +55,9 @@ const BaseDrawing& redTailedHawkDrawing()
     return kRedTailedHawkDrawing;
 }
 
+const BaseDrawing& baseDrawing(Species species)
+{
+    return species == Species::Goshawk ? goshawkDrawing() : redTailedHawkDrawing();
+}
+
 } // namespace jessamar::documents

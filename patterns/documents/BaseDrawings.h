@@ -1,5 +1,10 @@
 #pragma once
 
+// The two 1-inch base drawings as tables of lines and arcs, from which every document is
+// scaled. Placing them on a page is LineWork.h's work.
+
+#include "patterns/documents/Documents.h"
+
 #include <span>
 
 namespace jessamar::documents {
@@ -43,5 +48,7 @@ struct BaseDrawing {
 // it, starting on the left half.
 const BaseDrawing& goshawkDrawing();
 const BaseDrawing& redTailedHawkDrawing();
+// The drawing that a species' documents scale.
+const BaseDrawing& baseDrawing(Species species);
 
 } // namespace jessamar::documents

@@ -1,12 +1,15 @@
 #pragma once
 
+// The table of the carried documents (rows in DocumentSet.def) and lookups in it, shared by
+// the program and the build's generator. What a document draws is in BaseDrawings.h, how
+// it becomes lines and bytes in LineWork.h and PdfWriter.h, and the program reads the
+// embedded bytes through Documents.h.
+
 #include "patterns/documents/Documents.h"
 
 #include <span>
 
 namespace jessamar::documents {
-
-struct BaseDrawing;
 
 // One carried document: what it draws and the fixed values that make its bytes stable.
 struct DocumentEntry {
@@ -45,7 +48,5 @@ constexpr int documentIndex(Species species, int sizeHundredths)
     }
     return -1;
 }
-
-const BaseDrawing& baseDrawing(Species species);
 
 } // namespace jessamar::documents

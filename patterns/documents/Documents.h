@@ -1,5 +1,9 @@
 #pragma once
 
+// What the program asks of the documents: the bytes of the one carried for a species and
+// size. Which are carried is DocumentSet.h's table; the bytes come from the source that the
+// build generates (Embedded.h).
+
 #include <string_view>
 
 namespace jessamar::documents {

@@ -1,5 +1,8 @@
 #pragma once
 
+// The interface of the source that make_documents generates at build time; only
+// Documents.cpp reads it.
+
 #include <cstddef>
 
 namespace jessamar::documents::embedded {

@@ -86,10 +86,4 @@ struct LineWork {
 // Throws std::runtime_error if some arc cannot be chorded within the bound.
 LineWork drawLineWork(const BaseDrawing& drawing, int scaleHundredths);
 
-// The inflated page content: the four state lines, then m, l and S lines.
-std::string pageContent(const LineWork& work);
-
-// "131.85" for 13185; never negative here.
-std::string formatHundredths(int value);
-
 } // namespace jessamar::documents

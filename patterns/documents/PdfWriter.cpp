@@ -38,6 +38,32 @@ private:
 
 } // namespace
 
+std::string formatHundredths(int value)
+{
+    std::string s = std::to_string(value / 100);
+    s += '.';
+    s += static_cast<char>('0' + value % 100 / 10);
+    s += static_cast<char>('0' + value % 10);
+    return s;
+}
+
+std::string pageContent(const LineWork& work)
+{
+    std::string text = "/Cs5 CS 0 0 0 SC\n1 J 1 j 0.24 w 10 M []0 d\n/GS1 gs\n1 i \n";
+    for (const auto& run : work.runs) {
+        for (const Subpath& path : run) {
+            for (std::size_t i = 0; i < path.size(); ++i) {
+                text += formatHundredths(path[i].x);
+                text += ' ';
+                text += formatHundredths(path[i].y);
+                text += i == 0 ? " m\n" : " l\n";
+            }
+        }
+        text += "S\n";
+    }
+    return text;
+}
+
 std::string deflateContent(std::string_view text, int level)
 {
     uLongf size = compressBound(static_cast<uLong>(text.size()));

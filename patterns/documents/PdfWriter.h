@@ -23,6 +23,13 @@ public:
     virtual bool write(std::string_view bytes) = 0;
 };
 
+// The inflated page content of a document's line work: the four state lines, then m, l
+// and S lines, every coordinate in points with two decimals.
+std::string pageContent(const LineWork& work);
+
+// "131.85" for 13185; never negative here.
+std::string formatHundredths(int value);
+
 // zlib-format deflate (compress2) of the page content. Throws DocumentError on any
 // zlib error; the level is a parameter only so that a failure can be provoked.
 std::string deflateContent(std::string_view text, int level = 9);
