@@ -24,7 +24,7 @@ void endProgram(int status)
 {
     g_ended = true;
     // Hidden now and destroyed later, never at once: the caller may be a handler of one of
-    // these windows. main() destroys what is left once the event loop has returned.
+    // these windows. runProgram() destroys what is left once the event loop has returned.
     for (QWidget* window : openWindows()) {
         window->hide();
         window->deleteLater();

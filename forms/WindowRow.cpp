@@ -2,6 +2,7 @@
 
 #include "forms/Accessibility.h"
 #include "forms/Twips.h"
+#include "platform/Taskbar.h"
 #include "platform/WindowFrame.h"
 
 #include <QGuiApplication>

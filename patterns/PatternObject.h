@@ -29,9 +29,7 @@ public:
     static constexpr int widthTwips = 615;
     static constexpr int heightTwips = 255;
 
-    // The class the document was embedded as; it stands for "the desktop's PDF viewer".
-    static constexpr const char* className = "AcroExch.Document";
-    static constexpr const char* classId = "{B801CA65-A1FC-11D0-85AD-444553540000}";
+    // The folder the documents were embedded from, which the source document names.
     static constexpr const char* sourceFolder = "C:\\Program Files\\Adobe\\Acrobat 4.0\\PDF Output\\";
 
     // The container's action codes; activation is the only one the program uses.

@@ -1,5 +1,8 @@
 #pragma once
 
+// The frame the system draws round a window, and the kind of frame a dialog gets; each
+// system's backend defines them (WindowFrameLinux.cpp, WindowFrameWindows.cpp).
+
 #include <QMargins>
 #include <Qt>
 
@@ -13,10 +16,6 @@ namespace jessamar::platform {
 // area on each side, in device-independent pixels; nothing where the system does not say
 // (an X11 window manager draws its frame only once the window is mapped, offscreen none).
 std::optional<QMargins> systemFrameMargins(const QWidget* window);
-
-// Asks the desktop to give `window` no taskbar button of its own. Call it after the
-// window's flags are final and before it is first shown.
-void keepOffTaskbar(QWidget* window);
 
 // The window type of a fixed dialog frame, which stands on its own: owned by no other window
 // of the program's and transient for none.

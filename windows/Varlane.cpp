@@ -95,8 +95,8 @@ QString whereItOpensFrom(const patterns::PatternObject::Row& object, const QComb
 Varlane::Varlane()
 {
     applyWindowRow(this, kWindow);
-    // The program's entry has made this icon already; making it again decoded its
-    // pictures a second time before the first paint.
+    // The program's entry has made this icon already: taken from there, its pictures are
+    // decoded once before the first paint.
     setWindowIcon(QApplication::windowIcon().isNull() ? assets::mainIcon() : QApplication::windowIcon());
     setAttribute(Qt::WA_DeleteOnClose);
 

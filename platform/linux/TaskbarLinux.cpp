@@ -1,4 +1,4 @@
-#include "platform/WindowFrame.h"
+#include "platform/Taskbar.h"
 
 #include <QGuiApplication>
 #include <QWidget>
