@@ -369,7 +369,7 @@ const char* const kGuides[] = {JESSAMAR_README, JESSAMAR_MANUAL_PAGE};
 
 } // namespace
 
-class TestReadmeCrossLine : public QObject {
+class TestPrintingGuide : public QObject {
     Q_OBJECT
 
     QMap<QString, QMap<QString, GuidePattern>> guides; // by path
@@ -553,5 +553,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReadmeCrossLine)
-#include "tst_readme_cross_line.moc"
+QTEST_GUILESS_MAIN(TestPrintingGuide)
+#include "tst_printing_guide.moc"
