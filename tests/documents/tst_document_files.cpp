@@ -3,7 +3,7 @@
 // pinned digests of the drawings; the embedded copies; and how the writer and the build
 // tool fail.
 
-#include "DocumentReader.h"
+#include "support/DocumentReader.h"
 
 #include "patterns/documents/DocumentSet.h"
 #include "patterns/documents/PdfWriter.h"

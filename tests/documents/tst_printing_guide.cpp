@@ -4,7 +4,7 @@
 // away, and what an A4 sheet takes besides. Every one of those figures is checked against
 // the lines as each built document draws them, so that the guide and the patterns cannot
 // drift apart.
-#include "documents/DocumentReader.h"
+#include "support/DocumentReader.h"
 #include "patterns/ListedSizes.h"
 #include "patterns/documents/BaseDrawings.h"
 #include "patterns/documents/DocumentSet.h"

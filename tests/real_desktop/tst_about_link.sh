@@ -4,7 +4,7 @@
 # the desktop's registered browser with exactly that address.
 # Usage: tst_about_link.sh PROGRAM ADDRESS
 program=$1 address=$2
-source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/../support/xsession.sh"
 
 fake_application fake-browser 'x-scheme-handler/https;x-scheme-handler/http;'
 record_the_opener

@@ -4,7 +4,7 @@
 # session names, KDE without its own opener included.
 # Usage: tst_real_viewer.sh PROGRAM
 program=$1
-source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/../support/xsession.sh"
 
 cp /usr/share/applications/mupdf.desktop "$XDG_DATA_HOME/applications/"
 printf '[Default Applications]\napplication/pdf=mupdf.desktop\n' >"$XDG_CONFIG_HOME/mimeapps.list"

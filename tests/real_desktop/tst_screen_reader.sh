@@ -6,7 +6,7 @@
 # Usage: tst_screen_reader.sh PROGRAM ADDRESS
 program=$1 address=$2
 here=$(dirname "$0")
-source "$here/xsession.sh"
+source "$here/../support/xsession.sh"
 source "$here/screen_reader.sh"
 
 fake_application fake-viewer 'application/pdf;'

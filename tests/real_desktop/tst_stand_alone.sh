@@ -6,7 +6,7 @@
 # at once with every window.
 # Usage: tst_stand_alone.sh PROGRAM
 program=$1
-source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/../support/xsession.sh"
 
 fake_application fake-viewer 'application/pdf;'
 start_desktop

@@ -8,7 +8,7 @@
 # Usage: tst_wayland.sh PROGRAM
 program=$1
 here=$(dirname "$0")
-source "$here/xsession.sh"
+source "$here/../support/xsession.sh"
 source "$here/screen_reader.sh"
 
 fake_application fake-viewer 'application/pdf;'

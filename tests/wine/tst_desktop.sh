@@ -9,7 +9,7 @@
 # that the test holds on a loaded machine.
 # Usage: tst_desktop.sh WINE_ENV PROGRAM RECORDER DOCUMENT_DIR ADDRESS
 wine_env=$1 program=$2 recorder=$3 documents=$4 address=$5
-source "$(dirname "$0")/../real_desktop/xsession.sh"
+source "$(dirname "$0")/../support/xsession.sh"
 source "$wine_env"
 source "$(dirname "$0")/wine.sh"
 wine_prefix_ready desktop

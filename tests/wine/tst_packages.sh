@@ -11,7 +11,7 @@
 # copies of the patterns, and nothing else.
 # Usage: tst_packages.sh WINE_ENV ZIP INSTALLER OLDER_INSTALLER PROBE RECORDER DOCUMENT_DIR VERSION
 wine_env=$1 zip=$2 installer=$3 older=$4 probe=$5 recorder=$6 documents=$7 version=$8
-source "$(dirname "$0")/../real_desktop/xsession.sh"
+source "$(dirname "$0")/../support/xsession.sh"
 source "$wine_env"
 source "$(dirname "$0")/wine.sh"
 for f in "$zip" "$installer" "$older"; do
