@@ -17,7 +17,7 @@ for named in none GNOME KDE; do
     viewer=$(find_window '^Gos_Hood_1-Inch\.pdf')
     check '[ -n "$viewer" ]' "desktop $named: the viewer shows the picked pattern"
     if [ -n "$viewer" ]; then
-        wait_until '[ "$(xdotool getactivewindow 2>/dev/null)" = "$viewer" ]' "desktop $named: the viewer's window to take the focus"
+        wait_until '[ "$(xdotool getactivewindow 2>/dev/null)" = "$viewer" ]' "desktop $named: the viewer's window to take the focus" "" windows_on_screen
         xdotool key q
         check 'wait_gone "^Gos_Hood_1-Inch\.pdf"' "desktop $named: the viewer closed before the next desktop"
     fi
