@@ -49,7 +49,7 @@ int measure(int argc, char** argv)
 {
     QApplication application(argc, argv);
     jessamar::platform::installFontSubstitutes();
-    RecordingDesktop desktop;
+    support::RecordingDesktop desktop;
     jessamar::platform::setDesktopForTesting(&desktop);
     const QString which = QString::fromLocal8Bit(argv[2]);
     const QString directory = QString::fromLocal8Bit(argv[3]);
