@@ -307,7 +307,8 @@ void TestDocumentFiles::toolRefusesBadArguments()
 {
     QFETCH(QStringList, extra);
     QTemporaryDir dir;
-    const Run tool = run(MAKE_DOCUMENTS, QStringList{dir.filePath("documents"), dir.filePath("Embedded.cpp")} + extra, 60000);
+    const Run tool =
+        run(MAKE_DOCUMENTS, QStringList{dir.filePath("documents"), dir.filePath("Embedded.cpp")} + extra, 60000);
     QCOMPARE(tool.status, 2);
     QVERIFY2(tool.err.startsWith("usage: make_documents"), qPrintable(tool.err));
     QVERIFY(!QFileInfo::exists(dir.filePath("documents")));

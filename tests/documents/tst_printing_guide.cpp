@@ -4,11 +4,11 @@
 // away, and what an A4 sheet takes besides. Every one of those figures is checked against
 // the lines as each built document draws them, so that the guide and the patterns cannot
 // drift apart.
-#include "support/DocumentReader.h"
 #include "patterns/ListedSizes.h"
 #include "patterns/documents/BaseDrawings.h"
 #include "patterns/documents/DocumentSet.h"
 #include "patterns/documents/LineWork.h"
+#include "support/DocumentReader.h"
 
 #include <QFile>
 #include <QMap>

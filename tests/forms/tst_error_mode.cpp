@@ -85,11 +85,16 @@ private slots:
         QTest::addColumn<QString>("output");
         QTest::addColumn<int>("status");
         QTest::newRow("a standard exception")
-            << "std" << "box: Jessamar|Run-time error: cannot show the window|critical|ended before: no\nwindows left: 0\n"
+            << "std"
+            << "box: Jessamar|Run-time error: cannot show the window|critical|ended before: no\nwindows left: 0\n"
             << 1;
         QTest::newRow("anything else thrown")
-            << "other" << "box: Jessamar|Run-time error: unknown error|critical|ended before: no\nwindows left: 0\n" << 1;
-        QTest::newRow("no error") << "none" << "windows left: 1\n" << 0;
+            << "other"
+            << "box: Jessamar|Run-time error: unknown error|critical|ended before: no\nwindows left: 0\n"
+            << 1;
+        QTest::newRow("no error") << "none"
+                                  << "windows left: 1\n"
+                                  << 0;
     }
 
     void defaultErrorHandling()
@@ -97,7 +102,8 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, output);
         QFETCH(int, status);
-        const support::Run child = support::run(QCoreApplication::applicationFilePath(), {"--uncaught-error", kind}, 30000);
+        const support::Run child =
+            support::run(QCoreApplication::applicationFilePath(), {"--uncaught-error", kind}, 30000);
         // Windows' C library writes a line's end as CR LF.
         QCOMPARE(QString(child.out).remove(QLatin1Char('\r')), output);
         QCOMPARE(child.status, status);
