@@ -19,14 +19,12 @@ register_recorder "$recorder"
 
 LOG=$SESSION/jessamar.log
 # start_windows_program: starts the program with its log on, and waits for its main window
-# to be the active one; sets PROGRAM and WINDOW.
+# to be on the screen; sets PROGRAM and WINDOW.
 start_windows_program() {
     JESSAMAR_LOG=$(windows_path "$LOG") "$JESSAMAR_WINE64" "$program" 2>>"$SESSION/program.err" &
     PROGRAM=$!
     PIDS+=("$PROGRAM")
-    WINDOW=$(find_window "$MAIN_TITLE" 120 || true)
-    check '[ -n "$WINDOW" ]' "the main window appears with its title"
-    [ -n "$WINDOW" ] || finish ""
+    WINDOW=$(find_window "$MAIN_TITLE" 120)
 }
 start_windows_program
 
@@ -55,18 +53,15 @@ crlf=$(grep -c $'\r$' "$LOG") lines=$(wc -l <"$LOG")
 check '[ "$crlf" = "$lines" ]' "the log's lines end in CR LF, as Windows' text files do: $crlf of $lines"
 
 click "$WINDOW" Varlane AboutMe
-about=$(find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$' 60 || true)
-check '[ -n "$about" ]' "the \"?\" command opens the About window"
-if [ -n "$about" ]; then
-    wait_until '[[ "$(xprop -id "$about" _NET_WM_STATE 2>/dev/null)" == *_NET_WM_STATE_SKIP_TASKBAR* ]]' "the About window to keep off the taskbar"
-    check '[[ "$(xprop -id "$WINDOW" _NET_WM_STATE)" != *_NET_WM_STATE_SKIP_TASKBAR* ]]' "the main window has a taskbar button"
-    click "$about" frmAbout lblURL
-    wait_until '[ -s "$HANDED/address.txt" ]' "the link to hand over an address"
-    check '[ "$(cat "$HANDED/address.txt" 2>/dev/null)" = "$address" ]' "the link hands over exactly $address, got '$(cat "$HANDED/address.txt" 2>/dev/null)'"
-fi
+about=$(find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$' 60)
+wait_until '[[ "$(xprop -id "$about" _NET_WM_STATE 2>/dev/null)" == *_NET_WM_STATE_SKIP_TASKBAR* ]]' "the About window to keep off the taskbar"
+check '[[ "$(xprop -id "$WINDOW" _NET_WM_STATE)" != *_NET_WM_STATE_SKIP_TASKBAR* ]]' "the main window has a taskbar button"
+click "$about" frmAbout lblURL
+wait_until '[ -s "$HANDED/address.txt" ]' "the link to hand over an address"
+check '[ "$(cat "$HANDED/address.txt" 2>/dev/null)" = "$address" ]' "the link hands over exactly $address, got '$(cat "$HANDED/address.txt" 2>/dev/null)'"
 
 # Close, with the About window still open (moved off the main window, which it covers).
-[ -z "$about" ] || xdotool windowmove --sync "$about" 0 0 >/dev/null 2>&1 || true
+xdotool windowmove --sync "$about" 0 0 >/dev/null 2>&1 || true
 click "$WINDOW" Varlane Command1
 wait_until '! kill -0 "$PROGRAM" 2>/dev/null' "Close to end the program"
 check '! has_window "Jessamar"' "no window is left"
@@ -77,8 +72,7 @@ check '[ "$status" = 0 ]' "the program ends with status 0, got $status"
 # The main window's close box, with the About window open.
 start_windows_program
 click "$WINDOW" Varlane AboutMe
-about=$(find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$' 60 || true)
-check '[ -n "$about" ]' "the \"?\" command opens the About window again"
+about=$(find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$' 60)
 activate "$WINDOW"
 xdotool key --clearmodifiers alt+F4
 wait_until '! has_window "$MAIN_TITLE"' "the close box to close the main window" "" windows_on_screen

@@ -61,7 +61,7 @@ probe() { "$JESSAMAR_WINE64" "$probe" "$@"; }
 started() {
     "$JESSAMAR_WINE64" "$1/jessamar.exe" 2>>"$SESSION/program.err" &
     local program=$! window
-    window=$(find_window "$MAIN_TITLE" 120 || true)
+    window=$(find_window "$MAIN_TITLE" 120)
     wineserver -k 2>/dev/null || true
     wait "$program" 2>/dev/null || true
     [ -n "$window" ]
@@ -123,9 +123,7 @@ uninstaller_ended() { wait_until '! probe process Un.exe' "the uninstaller to en
 
 # program_shown: waits for the main window of the installed program; sets WINDOW.
 program_shown() {
-    WINDOW=$(find_window "$MAIN_TITLE" 120 || true)
-    check '[ -n "$WINDOW" ]' "the program's main window appears"
-    [ -n "$WINDOW" ] || finish ""
+    WINDOW=$(find_window "$MAIN_TITLE" 120)
     check '[[ "$(tr "\0" " " </proc/"$(xdotool getwindowpid "$WINDOW")"/cmdline)" == "$program_name"* ]]' "the program runs from $program_name"
 }
 
