@@ -104,6 +104,7 @@ private slots:
         QFETCH(int, status);
         const support::Run child =
             support::run(QCoreApplication::applicationFilePath(), {"--uncaught-error", kind}, 30000);
+        QVERIFY2(child.status != -1, qPrintable("the child crashed or did not end: " + child.output()));
         // Windows' C library writes a line's end as CR LF.
         QCOMPARE(QString(child.out).remove(QLatin1Char('\r')), output);
         QCOMPARE(child.status, status);
