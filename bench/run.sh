@@ -35,7 +35,7 @@ probe=$dir/bench-tools/libprobe.so
 launch=$dir/bench-tools/launch
 
 # The desktop: Xvfb, openbox and private XDG folders, as in the desktop tests.
-source "$repo/tests/real_desktop/xsession.sh"
+source "$repo/tests/support/xsession.sh"
 set +e +o pipefail
 viewer_log=$SESSION/viewer.log
 : >"$viewer_log"

@@ -37,7 +37,7 @@ probe=$dir/bench-tools/libprobe.so
 launch=$dir/bench-tools/launch
 mapwatch=$dir/bench-tools/mapwatch
 
-source "$repo/tests/real_desktop/xsession.sh"
+source "$repo/tests/support/xsession.sh"
 set +e +o pipefail
 start_desktop
 # The machine's viewers, with their desktop files, icons and settings schemas.

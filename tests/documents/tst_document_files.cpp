@@ -3,20 +3,22 @@
 // pinned digests of the drawings; the embedded copies; and how the writer and the build
 // tool fail.
 
-#include "DocumentReader.h"
+#include "support/DocumentReader.h"
+#include "support/Run.h"
 
 #include "patterns/documents/DocumentSet.h"
 #include "patterns/documents/PdfWriter.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace jessamar::documents;
 using namespace docreader;
+using support::Run;
+using support::run;
 
 namespace {
 
@@ -276,12 +278,9 @@ void TestDocumentFiles::toolFailsAndLeavesNothing()
         out = dir.filePath("documents/sub");
         extra.clear();
     }
-    QProcess tool;
-    tool.start(MAKE_DOCUMENTS, QStringList{out, dir.filePath("Embedded.cpp")} + extra);
-    QVERIFY(tool.waitForFinished(60000));
-    QVERIFY(tool.exitCode() != 0);
-    const QString err = QString::fromLocal8Bit(tool.readAllStandardError());
-    QVERIFY2(err.startsWith("make_documents: error: ") && err.contains(message), qPrintable(err));
+    const Run tool = run(MAKE_DOCUMENTS, QStringList{out, dir.filePath("Embedded.cpp")} + extra, 60000);
+    QVERIFY2(tool.status > 0, qPrintable(tool.output()));
+    QVERIFY2(tool.err.startsWith("make_documents: error: ") && tool.err.contains(message), qPrintable(tool.err));
     QVERIFY(!QFile::exists(dir.filePath("Embedded.cpp")));
     QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
 }
@@ -289,11 +288,9 @@ void TestDocumentFiles::toolFailsAndLeavesNothing()
 void TestDocumentFiles::toolIsDeterministic()
 {
     QTemporaryDir dir;
-    QProcess tool;
-    tool.start(MAKE_DOCUMENTS, {dir.path(), dir.filePath("Embedded.cpp")});
-    QVERIFY(tool.waitForFinished(60000));
-    QCOMPARE(tool.exitCode(), 0);
-    QCOMPARE(tool.readAllStandardError(), QByteArray());
+    const Run tool = run(MAKE_DOCUMENTS, {dir.path(), dir.filePath("Embedded.cpp")}, 60000);
+    QCOMPARE(tool.status, 0);
+    QCOMPARE(tool.err, QString());
     for (const DocumentEntry& r : documentSet())
         QVERIFY2(readFile(dir.filePath(r.fileName).toStdString()) == readFile(documentPath(r.fileName)), r.fileName);
 }
@@ -310,12 +307,10 @@ void TestDocumentFiles::toolRefusesBadArguments()
 {
     QFETCH(QStringList, extra);
     QTemporaryDir dir;
-    QProcess tool;
-    tool.start(MAKE_DOCUMENTS, QStringList{dir.filePath("documents"), dir.filePath("Embedded.cpp")} + extra);
-    QVERIFY(tool.waitForFinished(60000));
-    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(tool.exitCode(), 2);
-    QVERIFY(tool.readAllStandardError().startsWith("usage: make_documents"));
+    const Run tool =
+        run(MAKE_DOCUMENTS, QStringList{dir.filePath("documents"), dir.filePath("Embedded.cpp")} + extra, 60000);
+    QCOMPARE(tool.status, 2);
+    QVERIFY2(tool.err.startsWith("usage: make_documents"), qPrintable(tool.err));
     QVERIFY(!QFileInfo::exists(dir.filePath("documents")));
 }
 

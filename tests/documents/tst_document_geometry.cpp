@@ -1,7 +1,7 @@
 // The line work of the eight documents that the lists open, read back from the files and
 // measured against the base drawings' tables, which this test puts on the page itself.
 
-#include "DocumentReader.h"
+#include "support/DocumentReader.h"
 
 #include "patterns/documents/BaseDrawings.h"
 #include "patterns/documents/DocumentSet.h"

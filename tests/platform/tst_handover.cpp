@@ -261,11 +261,13 @@ private slots:
 
         const QByteArray home = "HOME=$S/home", run = "XDG_RUNTIME_DIR=$S/run";
         const QByteArray cache = "$S/home/.cache/jessamar", runtime = "$S/run/jessamar";
-        QTest::newRow("another user's folder at the old shared name")
+        // A name in the shared temporary folder that anyone can guess, and so take first:
+        // whatever stands there, the document goes to the user's own cache.
+        QTest::newRow("another user's folder at $TMPDIR/jessamar-$U")
             << QByteArrayList{"dir $S/tmp/jessamar-$U 0700 other"} << QByteArrayList{home} << cache << true;
-        QTest::newRow("link at the old shared name")
+        QTest::newRow("link at $TMPDIR/jessamar-$U")
             << QByteArrayList{"link $S/tmp/jessamar-$U $S/victim other"} << QByteArrayList{home} << cache << true;
-        QTest::newRow("file at the old shared name")
+        QTest::newRow("file at $TMPDIR/jessamar-$U")
             << QByteArrayList{"file $S/tmp/jessamar-$U 0644 other"} << QByteArrayList{home} << cache << true;
         QTest::newRow("neither cache nor runtime folder: nothing, nowhere")
             << QByteArrayList{} << QByteArrayList{} << QByteArray() << true;

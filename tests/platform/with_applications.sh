@@ -2,7 +2,7 @@
 # Runs a test program in the desktop folders of a test session, without an X server:
 # fake applications registered for PDF documents, web addresses and the schemes that must
 # never be opened, and a fake xdg-open first on the PATH, all recording into $HANDED.
-source "$(dirname "$0")/../real_desktop/xsession.sh"
+source "$(dirname "$0")/../support/xsession.sh"
 fake_application fake-viewer 'application/pdf;'
 fake_application fake-browser 'x-scheme-handler/https;x-scheme-handler/http;'
 # A second browser, installed but not chosen.

@@ -67,7 +67,8 @@ def application():
             if app is not None and app.name == "jessamar":
                 return app
         time.sleep(0.1)
-    raise SystemExit("FAIL: the program is not on the accessibility bus")
+    raise SystemExit("FAIL: the program is not on the accessibility bus; there are: %s"
+                     % [app.name for app in pyatspi.Registry.getDesktop(0) if app is not None])
 
 
 def window(title):
@@ -76,7 +77,7 @@ def window(title):
             if w is not None and w.name == title and not w.getState().contains(pyatspi.STATE_DEFUNCT):
                 return w
         time.sleep(0.1)
-    fail("no window named %r" % title)
+    fail("no window named %r; the program's windows: %s" % (title, [w.name for w in application() if w is not None]))
     return None
 
 

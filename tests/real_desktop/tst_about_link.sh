@@ -4,7 +4,7 @@
 # the desktop's registered browser with exactly that address.
 # Usage: tst_about_link.sh PROGRAM ADDRESS
 program=$1 address=$2
-source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/../support/xsession.sh"
 
 fake_application fake-browser 'x-scheme-handler/https;x-scheme-handler/http;'
 record_the_opener
@@ -21,7 +21,7 @@ no_ones_transient() { ! xprop -id "$1" WM_TRANSIENT_FOR | grep -q window; }
 check 'no_ones_transient "$preview"' "the preview window is no one's transient: $(xprop -id "$preview" WM_TRANSIENT_FOR)"
 check '[ "$(xwininfo -id "$preview" | awk "/Width:/ {w=\$2} /Height:/ {h=\$2} END {print w \"x\" h}")" = 678x575 ]' "the preview's client area is 678 x 575"
 # A click on the picture closes it.
-xdotool mousemove --window "$preview" 300 300 click 1
+click "$preview" frmExample Image1
 check 'wait_gone "^Project Under Development"' "a click on the picture closes the preview"
 
 about=$(open_about)
@@ -31,8 +31,7 @@ hints=$(xprop -id "$about" WM_NORMAL_HINTS)
 check '[[ "$state" == *_NET_WM_STATE_SKIP_TASKBAR* ]]' "the About window keeps off the taskbar: $state"
 check '[[ "$hints" == *"minimum size: 418 by 321"* && "$hints" == *"maximum size: 418 by 321"* ]]' "the About window is fixed at 418 x 321: $hints"
 
-# The address label: left 240, top 4320 twips, that is 16, 288 pixels.
-xdotool mousemove --window "$about" 30 294 click 1
+click "$about" frmAbout lblURL
 wait_for_count 1
 check 'has_window "^About Goshawk"' "the About window stays open after the click"
 

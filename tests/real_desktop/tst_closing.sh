@@ -3,7 +3,7 @@
 # main window's own close leaves the other windows open, and the program ends with the last.
 # Usage: tst_closing.sh PROGRAM
 program=$1
-source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/../support/xsession.sh"
 start_desktop
 
 gone() { # gone PID: waits for the program to end; sets status to its exit status

@@ -4,7 +4,7 @@
 # private cache, while the program goes on taking picks.
 # Usage: tst_pick_opens_mupdf.sh PROGRAM DOCUMENT_DIR
 program=$1 documents=$2
-source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/../support/xsession.sh"
 
 viewer=$(command -v mupdf) || { echo "FAIL: mupdf is not installed (scripts/packages.sh lists it)" >&2; exit 1; }
 # The real viewer, after a note of what it was handed.

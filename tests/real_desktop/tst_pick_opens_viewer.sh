@@ -3,7 +3,7 @@
 # and the desktop's registered PDF application receives exactly each pattern's bytes.
 # Usage: tst_pick_opens_viewer.sh PROGRAM DOCUMENT_DIR
 program=$1 documents=$2
-source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/../support/xsession.sh"
 
 fake_application fake-viewer 'application/pdf;'
 record_the_opener

@@ -4,7 +4,7 @@
 # session names, KDE without its own opener included.
 # Usage: tst_real_viewer.sh PROGRAM
 program=$1
-source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/../support/xsession.sh"
 
 cp /usr/share/applications/mupdf.desktop "$XDG_DATA_HOME/applications/"
 printf '[Default Applications]\napplication/pdf=mupdf.desktop\n' >"$XDG_CONFIG_HOME/mimeapps.list"
@@ -17,7 +17,7 @@ for named in none GNOME KDE; do
     viewer=$(find_window '^Gos_Hood_1-Inch\.pdf')
     check '[ -n "$viewer" ]' "desktop $named: the viewer shows the picked pattern"
     if [ -n "$viewer" ]; then
-        wait_until '[ "$(xdotool getactivewindow 2>/dev/null)" = "$viewer" ]' "desktop $named: the viewer's window to take the focus"
+        wait_until '[ "$(xdotool getactivewindow 2>/dev/null)" = "$viewer" ]' "desktop $named: the viewer's window to take the focus" "" windows_on_screen
         xdotool key q
         check 'wait_gone "^Gos_Hood_1-Inch\.pdf"' "desktop $named: the viewer closed before the next desktop"
     fi

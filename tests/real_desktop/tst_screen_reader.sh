@@ -6,7 +6,7 @@
 # Usage: tst_screen_reader.sh PROGRAM ADDRESS
 program=$1 address=$2
 here=$(dirname "$0")
-source "$here/xsession.sh"
+source "$here/../support/xsession.sh"
 source "$here/screen_reader.sh"
 
 fake_application fake-viewer 'application/pdf;'
@@ -26,7 +26,7 @@ activate "$(find_window "^About Goshawk")"
 xdotool key Escape
 activate "$(find_window "^Project Under Development")"
 xdotool key --clearmodifiers alt+F4
-wait_until '! has_window "^(About Goshawk|Project Under Development)"' "the About and preview windows to close from the keyboard"
+wait_until '! has_window "^(About Goshawk|Project Under Development)"' "the About and preview windows to close from the keyboard" "" windows_on_screen
 activate "$WINDOW"
 
 expected=()

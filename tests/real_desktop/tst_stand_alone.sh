@@ -6,7 +6,7 @@
 # at once with every window.
 # Usage: tst_stand_alone.sh PROGRAM
 program=$1
-source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/../support/xsession.sh"
 
 fake_application fake-viewer 'application/pdf;'
 start_desktop
@@ -16,8 +16,6 @@ start_program "$program"
 stacking() { xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | while read -r id; do echo $((id)); done; }
 # on_top ID: whether the window manager has that window above every other.
 on_top() { [ "$(stacking | tail -n 1)" = "$1" ]; }
-# activate (xsession.sh) does what a taskbar does: asks the window manager to activate the
-# window, and waits until it is active.
 # holds_within CONDITION SECONDS: whether CONDITION comes to hold within SECONDS, polled every
 # 50 ms.
 holds_within() {
@@ -46,27 +44,26 @@ activate "$WINDOW"
 check 'holds_within "on_top $WINDOW" 5' "activated, the main window comes up over About: $(stacking | tr '\n' ' ')"
 check 'has_window "^About Goshawk"' "About stays open beside it"
 
-# The Red-Tailed Hawk list lies at 2160, 720 twips in the client area, under the menu bar;
-# About covers it unless the main window is on top. A click there opens the list (one more
+# About covers the Red-Tailed Hawk list unless the main window is on top. A click there opens the list (one more
 # window of the program's shows) and gives it the focus; Escape closes it again and Down
 # picks its first size.
 shown() { xdotool search --onlyvisible --class jessamar 2>/dev/null | wc -l; }
 before=$(shown)
-xdotool mousemove --window "$WINDOW" 190 76 click 1
+click "$WINDOW" Varlane Combo2
 check 'holds_within "[ \$(shown) -gt $before ]" 5' "a click on the Red-Tailed Hawk list opens it"
 xdotool key Escape
-holds_within "[ \$(shown) -eq $before ]" 5 || true
+check 'holds_within "[ \$(shown) -eq $before ]" 5' "Escape closes the Red-Tailed Hawk list"
 xdotool key Down
-wait_for_count 1 || true
+wait_for_count 1
 check '[[ "$(ls "$HANDED")" == *-fake-viewer-Red-Tailed_Hood_1-Inch.pdf ]]' "the click reached the Red-Tailed Hawk list: $(ls "$HANDED")"
 
-# "Close" (3600, 1560 twips, 735 by 375) with About and the preview open, the main window
+# "Close" with About and the preview open, the main window
 # activated first: every window goes at once, and the program ends.
 open_preview >/dev/null
 activate "$about"
 activate "$WINDOW"
 check 'holds_within "on_top $WINDOW" 5' "activated, the main window comes up over About and the preview: $(stacking | tr '\n' ' ')"
-xdotool mousemove --window "$WINDOW" 264 134 click 1
+click "$WINDOW" Varlane Command1
 check 'holds_within "! has_window \"Jessamar|Project Under Development\"" 1' "Close takes every window away within a second: $(windows_named "Jessamar|Project Under Development")"
 check 'holds_within "! kill -0 $PROGRAM 2>/dev/null" 10' "the program ends"
 status=0

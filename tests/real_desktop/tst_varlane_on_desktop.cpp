@@ -2,11 +2,11 @@
 // screen, and keys as a user presses them.
 #include "forms/Twips.h"
 #include "support/MainWindow.h"
+#include "support/Run.h"
 #include "windows/Varlane.h"
 
 #include <QApplication>
 #include <QMenuBar>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -16,10 +16,7 @@ using jessamar::forms::twipsToPixels;
 namespace {
 QString xprop(const QWidget* window, const char* property)
 {
-    QProcess process;
-    process.start("xprop", {"-id", QString::number(window->winId()), property});
-    process.waitForFinished(20000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
+    return support::run("xprop", {"-id", QString::number(window->winId()), property}, 20000).out;
 }
 } // namespace
 

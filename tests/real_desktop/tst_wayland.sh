@@ -8,7 +8,7 @@
 # Usage: tst_wayland.sh PROGRAM
 program=$1
 here=$(dirname "$0")
-source "$here/xsession.sh"
+source "$here/../support/xsession.sh"
 source "$here/screen_reader.sh"
 
 fake_application fake-viewer 'application/pdf;'
@@ -33,10 +33,16 @@ start_weston() {
 # requests TEXT: how many of the program's requests (and the compositor's events) so far
 # contain TEXT.
 requests() { grep -cF -- "$1" "$SESSION/program.err" || true; }
+# titles_seen: what a failed wait for a window saw instead: the titles that the program's
+# windows asked the compositor for, in order.
+titles_seen() {
+    echo "the titles the compositor saw:"
+    grep -oE 'xdg_toplevel@[0-9]+\.set_title\(.*\)' "$SESSION/program.err" | sed 's/^/  /' || echo "  none"
+}
 # wait_for_request TEXT WHAT: waits until a request contains TEXT.
 wait_for_request() {
     local text=$1
-    wait_until '[ "$(requests "$text")" -ge 1 ]' "$2"
+    wait_until '[ "$(requests "$text")" -ge 1 ]' "$2" "" titles_seen
 }
 # keyboard_entries: how often the compositor has given one of the program's windows the keyboard.
 keyboard_entries() { grep -cE 'wl_keyboard@[0-9]+\.enter\(' "$SESSION/program.err" || true; }
@@ -91,7 +97,7 @@ start_desktop
 start_weston nested --backend=x11-backend.so --use-pixman --width=800 --height=600
 run_program nested "in the nested compositor"
 # Weston names its window with _NET_WM_NAME alone, which xdotool's search by name misses.
-wait_until '[ -n "$(xdotool search --classname "^weston" 2>/dev/null)" ]' "weston's window in the X server"
+wait_until '[ -n "$(xdotool search --classname "^weston" 2>/dev/null)" ]' "weston's window in the X server" "" windows_on_screen
 activate "$(xdotool search --classname "^weston" | head -n 1)"
 # The compositor hands the keyboard to the main window: the program hears it enter.
 wait_until '[ "$(keyboard_entries)" -ge 1 ]' "the main window to receive the keyboard"

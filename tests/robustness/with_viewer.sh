@@ -3,7 +3,7 @@
 # copies what it is handed into $HANDED: with_viewer.sh CMD [ARG...]. The recording xdg-open
 # comes first on the PATH; $NO_METHOD_PATH holds an xdg-open that knows no application and
 # answers as the real one does then.
-source "$(dirname "$0")/../real_desktop/xsession.sh"
+source "$(dirname "$0")/../support/xsession.sh"
 fake_application fake-viewer 'application/pdf;'
 # Before it copies the file, the viewer puts down how it was started, into $STARTED_AS: its
 # descriptors, each with what it names, listed by find before any redirection of the

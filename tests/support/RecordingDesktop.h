@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+namespace support {
+
 // Stands in for the desktop in tests: records every open call, with the bytes a viewer
 // would have found in the file at that moment, and can be told to refuse.
 class RecordingDesktop final : public jessamar::platform::Desktop {
@@ -44,3 +46,5 @@ public:
     QStringList addresses;
     bool failing = false;
 };
+
+} // namespace support

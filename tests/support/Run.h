@@ -15,10 +15,14 @@ struct Run {
     QString output() const { return out + err; }
 };
 
-// Runs a program to its end, or for timeoutMs at most.
-inline Run run(const QString& program, const QStringList& arguments, int timeoutMs = 90000)
+// Runs a program to its end, or for timeoutMs at most, in `environment` (this process's
+// own when empty).
+inline Run run(const QString& program, const QStringList& arguments, int timeoutMs = 90000,
+               const QProcessEnvironment& environment = {})
 {
     QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
     process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs))
         return {-1, {}, QStringLiteral("%1 did not finish: %2").arg(program, process.errorString())};

@@ -4,7 +4,7 @@
 wine_env=$1 fonts=with-tahoma
 [ "$2" != without-tahoma ] || { fonts=$2; shift; }
 program=$2
-source "$(dirname "$0")/../real_desktop/xsession.sh"
+source "$(dirname "$0")/../support/xsession.sh"
 source "$wine_env"
 source "$(dirname "$0")/wine.sh"
 wine_prefix_ready "desktop-$(basename "$program" .exe)-$fonts" "$fonts"

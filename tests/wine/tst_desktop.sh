@@ -9,7 +9,7 @@
 # that the test holds on a loaded machine.
 # Usage: tst_desktop.sh WINE_ENV PROGRAM RECORDER DOCUMENT_DIR ADDRESS
 wine_env=$1 program=$2 recorder=$3 documents=$4 address=$5
-source "$(dirname "$0")/../real_desktop/xsession.sh"
+source "$(dirname "$0")/../support/xsession.sh"
 source "$wine_env"
 source "$(dirname "$0")/wine.sh"
 wine_prefix_ready desktop
@@ -19,24 +19,14 @@ register_recorder "$recorder"
 
 LOG=$SESSION/jessamar.log
 # start_windows_program: starts the program with its log on, and waits for its main window
-# to be the active one; sets PROGRAM and WINDOW.
+# to be on the screen; sets PROGRAM and WINDOW.
 start_windows_program() {
     JESSAMAR_LOG=$(windows_path "$LOG") "$JESSAMAR_WINE64" "$program" 2>>"$SESSION/program.err" &
     PROGRAM=$!
     PIDS+=("$PROGRAM")
-    WINDOW=$(find_window "$MAIN_TITLE" 120 || true)
-    check '[ -n "$WINDOW" ]' "the main window appears with its title"
-    [ -n "$WINDOW" ] || finish ""
+    WINDOW=$(find_window "$MAIN_TITLE" 120)
 }
 start_windows_program
-
-# activate WINDOW: brings the window to the front, as a user does who turns back to it, and
-# waits until it has the keyboard.
-activate() {
-    local target=$1
-    xdotool windowactivate "$target" >/dev/null 2>&1 || true
-    wait_until '[ "$(xdotool getactivewindow 2>/dev/null)" = "$target" ]' "the window $(xdotool getwindowname "$target" 2>/dev/null) is active"
-}
 
 # pick LIST FILE: Down in the list with the focus picks its next size; the log tells the
 # pick, and the recorder gets FILE.
@@ -45,8 +35,8 @@ pick() {
     size=${size%.pdf}
     activate "$WINDOW"
     xdotool key --clearmodifiers Down
-    wait_until 'grep -q "^jessamar.pick: $list picked $size and activates " "$LOG" 2>/dev/null' "the log tells that $list picked $size"
-    wait_until '[ -f "$HANDED/$file" ]' "the pick hands over $file"
+    wait_until 'grep -q "^jessamar.pick: $list picked $size and activates " "$LOG" 2>/dev/null' "the log to tell that $list picked $size"
+    wait_until '[ -f "$HANDED/$file" ]' "the pick to hand over $file"
     check 'cmp -s "$HANDED/$file" "$documents/$file"' "the pick hands over $file byte for byte"
 }
 # The Goshawk list has the focus at start; seven presses of Tab pass the six pattern
@@ -62,24 +52,18 @@ check 'tr -d "\r" <"$LOG" | grep -qxF "jessamar.open: opening the document $hand
 crlf=$(grep -c $'\r$' "$LOG") lines=$(wc -l <"$LOG")
 check '[ "$crlf" = "$lines" ]' "the log's lines end in CR LF, as Windows' text files do: $crlf of $lines"
 
-xdotool mousemove --window "$WINDOW" 110 9 click 1
-about=$(find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$' 60 || true)
-check '[ -n "$about" ]' "the \"?\" command opens the About window"
-if [ -n "$about" ]; then
-    wait_until '[[ "$(xprop -id "$about" _NET_WM_STATE 2>/dev/null)" == *_NET_WM_STATE_SKIP_TASKBAR* ]]' "the About window has no taskbar button"
-    check '[[ "$(xprop -id "$WINDOW" _NET_WM_STATE)" != *_NET_WM_STATE_SKIP_TASKBAR* ]]' "the main window has a taskbar button"
-    # The address label: left 240, top 4320 twips, that is 16, 288 pixels.
-    xdotool mousemove --window "$about" 30 294 click 1
-    wait_until '[ -s "$HANDED/address.txt" ]' "the link hands over an address"
-    check '[ "$(cat "$HANDED/address.txt" 2>/dev/null)" = "$address" ]' "the link hands over exactly $address, got '$(cat "$HANDED/address.txt" 2>/dev/null)'"
-fi
+click "$WINDOW" Varlane AboutMe
+about=$(find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$' 60)
+wait_until '[[ "$(xprop -id "$about" _NET_WM_STATE 2>/dev/null)" == *_NET_WM_STATE_SKIP_TASKBAR* ]]' "the About window to keep off the taskbar"
+check '[[ "$(xprop -id "$WINDOW" _NET_WM_STATE)" != *_NET_WM_STATE_SKIP_TASKBAR* ]]' "the main window has a taskbar button"
+click "$about" frmAbout lblURL
+wait_until '[ -s "$HANDED/address.txt" ]' "the link to hand over an address"
+check '[ "$(cat "$HANDED/address.txt" 2>/dev/null)" = "$address" ]' "the link hands over exactly $address, got '$(cat "$HANDED/address.txt" 2>/dev/null)'"
 
-# Close, with the About window still open (moved off the main window, which it covers):
-# Command1 (3600, 1560 twips, 49 by 25 pixels) lies below the menu bar, about 19 pixels
-# high in Tahoma.
-[ -z "$about" ] || xdotool windowmove --sync "$about" 0 0 >/dev/null 2>&1 || true
-xdotool mousemove --window "$WINDOW" 264 135 click 1
-wait_until '! kill -0 "$PROGRAM" 2>/dev/null' "Close ends the program"
+# Close, with the About window still open (moved off the main window, which it covers).
+xdotool windowmove --sync "$about" 0 0 >/dev/null 2>&1 || true
+click "$WINDOW" Varlane Command1
+wait_until '! kill -0 "$PROGRAM" 2>/dev/null' "Close to end the program"
 check '! has_window "Jessamar"' "no window is left"
 status=running
 kill -0 "$PROGRAM" 2>/dev/null || { status=0; wait "$PROGRAM" || status=$?; }
@@ -87,15 +71,14 @@ check '[ "$status" = 0 ]' "the program ends with status 0, got $status"
 
 # The main window's close box, with the About window open.
 start_windows_program
-xdotool mousemove --window "$WINDOW" 110 9 click 1
-about=$(find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$' 60 || true)
-check '[ -n "$about" ]' "the \"?\" command opens the About window again"
+click "$WINDOW" Varlane AboutMe
+about=$(find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$' 60)
 activate "$WINDOW"
 xdotool key --clearmodifiers alt+F4
-wait_until '! has_window "$MAIN_TITLE"' "the close box closes the main window"
+wait_until '! has_window "$MAIN_TITLE"' "the close box to close the main window" "" windows_on_screen
 check 'kill -0 "$PROGRAM" 2>/dev/null && has_window "^About Goshawk"' "the About window stays open, and the program with it"
 activate "$about"
 xdotool key Escape
-wait_until '! kill -0 "$PROGRAM" 2>/dev/null' "the program ends with its last window"
+wait_until '! kill -0 "$PROGRAM" 2>/dev/null' "the program to end with its last window"
 
 finish "the Windows program picks all eight sizes, links and closes under Wine"

@@ -11,7 +11,7 @@
 # copies of the patterns, and nothing else.
 # Usage: tst_packages.sh WINE_ENV ZIP INSTALLER OLDER_INSTALLER PROBE RECORDER DOCUMENT_DIR VERSION
 wine_env=$1 zip=$2 installer=$3 older=$4 probe=$5 recorder=$6 documents=$7 version=$8
-source "$(dirname "$0")/../real_desktop/xsession.sh"
+source "$(dirname "$0")/../support/xsession.sh"
 source "$wine_env"
 source "$(dirname "$0")/wine.sh"
 for f in "$zip" "$installer" "$older"; do
@@ -61,7 +61,7 @@ probe() { "$JESSAMAR_WINE64" "$probe" "$@"; }
 started() {
     "$JESSAMAR_WINE64" "$1/jessamar.exe" 2>>"$SESSION/program.err" &
     local program=$! window
-    window=$(find_window "$MAIN_TITLE" 120 || true)
+    window=$(find_window "$MAIN_TITLE" 120)
     wineserver -k 2>/dev/null || true
     wait "$program" 2>/dev/null || true
     [ -n "$window" ]
@@ -84,20 +84,13 @@ unchanged() {
 }
 value() { "$JESSAMAR_WINE64" reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v name="$1" '$1 == name {$1 = $2 = ""; sub(/^ +/, ""); print}'; }
 
-# activate WINDOW: brings the window to the front and waits until it has the keyboard.
-activate() {
-    local target=$1
-    xdotool windowactivate "$target" >/dev/null 2>&1 || true
-    wait_until '[ "$(xdotool getactivewindow 2>/dev/null)" = "$target" ]' "the window $(xdotool getwindowname "$target" 2>/dev/null) is active"
-}
-
 # dialog TEXT: waits for a shown window with a control that reads TEXT, another one than
 # the dialog last found when that was answered and closed, and sets DIALOG to what the probe
 # reports of it and DIALOG_WINDOW to its X window.
 dialog() {
     local text=$1 answered=${ANSWERED:-}
     DIALOG= DIALOG_WINDOW=
-    wait_until 'DIALOG=$(probe dialog "$text" | tr -d "\r") && [ "$(sed -n "s/^xid=//p" <<<"$DIALOG")" != "$answered" ]' "a window says \"$text\"" 120
+    wait_until 'DIALOG=$(probe dialog "$text" | tr -d "\r") && [ "$(sed -n "s/^xid=//p" <<<"$DIALOG")" != "$answered" ]' "a window that says \"$text\"" 120 windows_on_screen
     DIALOG_WINDOW=$(sed -n 's/^xid=//p' <<<"$DIALOG")
     ANSWERED=
 }
@@ -121,18 +114,16 @@ in_background() {
 # ended_with STATUS WHAT: waits for the program of in_background to end with STATUS.
 ended_with() {
     local expected=$1
-    wait_until '[ -s "$SESSION/status" ]' "$2 ends" 120
+    wait_until '[ -s "$SESSION/status" ]' "$2 to end" 120
     check '[ "$(cat "$SESSION/status")" = "$expected" ]' "$2 ends with status $expected, got $(cat "$SESSION/status")"
 }
 
 # The uninstaller copies itself away and runs from there, as Un.exe.
-uninstaller_ended() { wait_until '! probe process Un.exe' "the uninstaller ends" 120; }
+uninstaller_ended() { wait_until '! probe process Un.exe' "the uninstaller to end" 120; }
 
 # program_shown: waits for the main window of the installed program; sets WINDOW.
 program_shown() {
-    WINDOW=$(find_window "$MAIN_TITLE" 120 || true)
-    check '[ -n "$WINDOW" ]' "the program's main window appears"
-    [ -n "$WINDOW" ] || finish ""
+    WINDOW=$(find_window "$MAIN_TITLE" 120)
     check '[[ "$(tr "\0" " " </proc/"$(xdotool getwindowpid "$WINDOW")"/cmdline)" == "$program_name"* ]]' "the program runs from $program_name"
 }
 
@@ -142,15 +133,15 @@ pick() {
     rm -f "$HANDED/$file"
     activate "$WINDOW"
     xdotool key --clearmodifiers Down
-    wait_until '[ -f "$HANDED/$file" ]' "a pick hands over $file"
+    wait_until '[ -f "$HANDED/$file" ]' "a pick to hand over $file"
     check 'cmp -s "$HANDED/$file" "$documents/$file"' "the pick hands over $file byte for byte"
 }
 
-# close_program: Close (3600, 1560 twips) ends the program.
+# close_program: Close ends the program.
 close_program() {
     activate "$WINDOW"
-    xdotool mousemove --window "$WINDOW" 264 135 click 1
-    wait_until '! has_window "$MAIN_TITLE"' "Close ends the program"
+    click "$WINDOW" Varlane Command1
+    wait_until '! has_window "$MAIN_TITLE"' "Close to end the program" "" windows_on_screen
 }
 
 # The older version, installed without a question.

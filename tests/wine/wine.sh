@@ -71,20 +71,12 @@ run_qt_test() {
 # windows_path PATH: the Windows name of a file of this machine (drive Z:).
 windows_path() { local path=${1//\//\\}; printf 'Z:%s' "$path"; }
 
-# wait_until CONDITION WHAT [SECONDS]: waits up to SECONDS (60) until CONDITION holds; when
-# it does not, the test ends there (finish, from xsession.sh), saying what it waited for: the
-# steps after it need it. Wine starts each program in a second or so, and in many on a
-# loaded machine: the deadlines are generous, the polls short.
-wait_until() {
-    local deadline=$((SECONDS + ${3:-60}))
-    while ! eval "$1"; do
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            check false "timed out after ${3:-60} s waiting until $2"
-            finish ""
-        fi
-        sleep 0.1
-    done
-}
+# Wine starts each program in a second or so, and in many on a loaded machine: the waits of
+# xsession.sh get a generous deadline.
+WAIT_SECONDS=60
+# The build's programs that a test runs beside the one under test (control_places, for a
+# click) find the build's DLLs, even where a test takes them off the search path.
+RUN_TOOL=(env "WINEPATH=$WINEPATH" "$JESSAMAR_WINE64")
 
 # register_recorder RECORDER: makes RECORDER (tests/wine/record.cpp) the prefix's viewer of
 # .pdf files and its browser, handing what it gets to $HANDED. Registered for the whole

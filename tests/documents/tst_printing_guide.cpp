@@ -4,11 +4,11 @@
 // away, and what an A4 sheet takes besides. Every one of those figures is checked against
 // the lines as each built document draws them, so that the guide and the patterns cannot
 // drift apart.
-#include "documents/DocumentReader.h"
 #include "patterns/ListedSizes.h"
 #include "patterns/documents/BaseDrawings.h"
 #include "patterns/documents/DocumentSet.h"
 #include "patterns/documents/LineWork.h"
+#include "support/DocumentReader.h"
 
 #include <QFile>
 #include <QMap>
@@ -369,7 +369,7 @@ const char* const kGuides[] = {JESSAMAR_README, JESSAMAR_MANUAL_PAGE};
 
 } // namespace
 
-class TestReadmeCrossLine : public QObject {
+class TestPrintingGuide : public QObject {
     Q_OBJECT
 
     QMap<QString, QMap<QString, GuidePattern>> guides; // by path
@@ -553,5 +553,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReadmeCrossLine)
-#include "tst_readme_cross_line.moc"
+QTEST_GUILESS_MAIN(TestPrintingGuide)
+#include "tst_printing_guide.moc"

@@ -1,5 +1,6 @@
 // The Debian package made by `cpack -G DEB`: its control data, what it holds, and
 // lintian's verdict.
+#include "InstalledFiles.h"
 #include "support/Run.h"
 
 #include <QDir>
@@ -107,17 +108,9 @@ private slots:
             files << path;
         }
         files.sort();
-        QStringList expected{
-            "./usr/bin/jessamar",
-            "./usr/share/applications/org.jessamar.Jessamar.desktop",
-            "./usr/share/doc/jessamar/changelog.gz",
-            "./usr/share/doc/jessamar/copyright",
-            "./usr/share/man/man1/jessamar.1.gz",
-            "./usr/share/metainfo/org.jessamar.Jessamar.metainfo.xml",
-        };
-        for (int size : {32, 48, 64, 128, 256})
-            expected << QStringLiteral("./usr/share/icons/hicolor/%1x%1/apps/org.jessamar.Jessamar.png").arg(size);
-        expected.sort();
+        QStringList expected = installedFiles();
+        for (QString& file : expected)
+            file.prepend("./usr/");
         QCOMPARE(files, expected);
     }
 

@@ -1,6 +1,7 @@
 # A real desktop for one test: Xvfb at 96 dpi with openbox, a private home and XDG folders,
 # and fake applications registered for PDF documents (and web addresses) that copy what
-# they are handed into $HANDED. Sourced by the desktop tests; cleans up on exit.
+# they are handed into $HANDED. Sourced by every desktop test, Linux and Wine alike, and by the
+# benchmarks; cleans up on exit. The one place such tests wait, activate and click.
 # A test ends at its first failure: a failed check, a wait that timed out or a command that
 # failed, each with its message and what the program printed.
 # shellcheck shell=bash
@@ -68,14 +69,19 @@ trap 'fail "${BASH_SOURCE[0]##*/}, line $LINENO: \"$BASH_COMMAND\" failed"' ERR
 # milliseconds: the time now, in milliseconds.
 milliseconds() { echo $((${EPOCHREALTIME/./} / 1000)); }
 
-# wait_until CONDITION WHAT [SECONDS]: waits until CONDITION (evaluated) holds, for up to
-# SECONDS (20); then the test ends, saying that it waited for WHAT. CONDITION sees the
-# caller's variables, not its arguments: a function passes those on in variables of its own.
+# wait_until CONDITION WHAT [SECONDS [SAW]]: waits until CONDITION (evaluated) holds, for up
+# to SECONDS ($WAIT_SECONDS, 20 unless the session sets it); then the test ends, saying that
+# it waited for WHAT and, when SAW is given, what that command (evaluated) shows instead.
+# CONDITION sees the caller's variables, not its arguments: a function passes those on in
+# variables of its own.
+WAIT_SECONDS=20
 wait_until() {
-    local limit=${3:-20}
+    local limit=${3:-$WAIT_SECONDS}
     local deadline=$(($(milliseconds) + limit * 1000))
     until eval "$1"; do
-        [ "$(milliseconds)" -lt "$deadline" ] || fail "timed out after $limit s waiting for $2"
+        if [ "$(milliseconds)" -ge "$deadline" ]; then
+            fail "timed out after $limit s waiting for $2${4:+$'\n'$(eval "$4" 2>&1)}"
+        fi
         sleep 0.05
     done
 }
@@ -198,34 +204,67 @@ shown_window() {
     done
 }
 
-# find_window TITLE_PATTERN [SECONDS]: waits up to SECONDS (20) for a window of that title
-# to be on the screen (mapped by the window manager, so that it takes clicks and keys);
-# prints its id.
+# windows_on_screen: what a failed wait for a window saw instead: every window on the
+# screen with a title or a class (not the window manager's frames), with both.
+windows_on_screen() {
+    local id name class shown=
+    echo "the windows on the screen:"
+    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        name=$(xdotool getwindowname "$id" 2>/dev/null) || continue
+        class=$(xprop -id "$id" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = //p')
+        [ -n "$name$class" ] || continue
+        shown=yes
+        printf '  %s "%s", class %s\n' "$id" "$name" "${class:-none}"
+    done
+    [ -n "$shown" ] || echo "  none"
+}
+
+# find_window TITLE_PATTERN [SECONDS]: waits up to SECONDS for a window of that title to be
+# on the screen (mapped by the window manager, so that it takes clicks and keys); prints its
+# id.
 find_window() {
     local title=$1
-    wait_until '[ -n "$(shown_window "$title")" ]' "a window named '$title' on the screen" "${2:-20}"
+    wait_until '[ -n "$(shown_window "$title")" ]' "a window named '$title' on the screen" "${2:-}" windows_on_screen
     shown_window "$title"
 }
 
 # wait_gone TITLE_PATTERN: waits until no window has that title.
 wait_gone() {
     local title=$1
-    wait_until '! has_window "$title"' "no window named '$title'"
+    wait_until '! has_window "$title"' "no window named '$title'" "" windows_on_screen
 }
 
-# activate WINDOW: gives WINDOW the focus and waits until it has it.
+# activate WINDOW: gives WINDOW the focus, as a taskbar or Alt+Tab does, through the window
+# manager, and waits until it has it.
 activate() {
     local window=$1
     xdotool windowactivate "$window" >/dev/null 2>&1 || true
     wait_until '[ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]' \
-        "window $window ($(xdotool getwindowname "$window" 2>/dev/null)) to take the focus"
+        "window $window ($(xdotool getwindowname "$window" 2>/dev/null)) to take the focus" "" \
+        'echo "the active window: $(xdotool getactivewindow 2>/dev/null)"; windows_on_screen'
 }
 
-# The menu bar's commands, in client coordinates of the main window (Liberation Sans at
-# 8.25 pt): "Current Project..." spans about 8 to 92 pixels, "?" about 100 to 120. Each
-# prints the id of the window it opens.
-open_preview() { xdotool mousemove --window "$WINDOW" 40 9 click 1; find_window '^Project Under Development\.\.\.$'; }
-open_about() { xdotool mousemove --window "$WINDOW" 110 9 click 1; find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$'; }
+# click WINDOW FORM CONTROL: clicks the middle of CONTROL, a control or menu command of FORM
+# (Varlane, frmAbout, frmExample) named as in its table, in WINDOW, a shown FORM. Where it lies
+# comes from the form itself, built by control_places ($CONTROL_PLACES) with this session's
+# fonts and screen.
+click() {
+    local window=$1 form=$2 control=$3 places=$SESSION/places-$2 at
+    if [ ! -s "$places" ]; then
+        "${RUN_TOOL[@]}" "${CONTROL_PLACES:?the test runs with CONTROL_PLACES set}" "$form" 2>&1 \
+            | tr -d '\r' >"$places" || fail "control_places $form: $(cat "$places")"
+    fi
+    at=$(awk -v name="$control" '$1 == name {print $2, $3; exit}' "$places")
+    [ -n "$at" ] || fail "$form has no control named $control: $(cut -d ' ' -f 1 "$places" | tr '\n' ' ')"
+    # shellcheck disable=SC2086 # "X Y"
+    xdotool mousemove --window "$window" $at click 1
+}
+# The command that runs a program of the build: the program itself here; wine.sh sets Wine.
+RUN_TOOL=()
+
+# The menu bar's commands. Each prints the id of the window it opens.
+open_preview() { click "$WINDOW" Varlane Current_Project; find_window '^Project Under Development\.\.\.$'; }
+open_about() { click "$WINDOW" Varlane AboutMe; find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$'; }
 
 # The main window's title, as a pattern for xdotool.
 MAIN_TITLE='^Goshawk & Red-Tailed Hawk Jessamar$'

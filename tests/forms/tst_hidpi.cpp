@@ -9,6 +9,7 @@
 #include "forms/Lifetime.h"
 #include "platform/Fonts.h"
 #include "support/RecordingDesktop.h"
+#include "support/Run.h"
 #include "windows/Varlane.h"
 #include "windows/frmAbout.h"
 #include "windows/frmExample.h"
@@ -18,7 +19,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,7 +49,7 @@ int measure(int argc, char** argv)
 {
     QApplication application(argc, argv);
     jessamar::platform::installFontSubstitutes();
-    RecordingDesktop desktop;
+    support::RecordingDesktop desktop;
     jessamar::platform::setDesktopForTesting(&desktop);
     const QString which = QString::fromLocal8Bit(argv[2]);
     const QString directory = QString::fromLocal8Bit(argv[3]);
@@ -116,20 +116,18 @@ class TestHiDpi : public QObject {
     {
         const QString directory = work.filePath(name);
         QDir().mkpath(directory);
-        QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("QT_SCALE_FACTOR");
         env.remove("QT_FONT_DPI");
         env.insert("QT_QPA_PLATFORM", "offscreen");
         for (const QString& setting : environment)
             env.insert(setting.section('=', 0, 0), setting.section('=', 1));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {"--measure", window, directory});
+        const support::Run child =
+            support::run(QCoreApplication::applicationFilePath(), {"--measure", window, directory}, 30000, env);
         Measurement result;
-        if (!child.waitForFinished(30000) || child.exitCode() != 0) {
-            qWarning("measuring %s with %s failed (status %d)", qPrintable(window), qPrintable(environment.join(' ')),
-                     child.exitCode());
+        if (child.status != 0) {
+            qWarning("measuring %s with %s failed (status %d): %s", qPrintable(window),
+                     qPrintable(environment.join(' ')), child.status, qPrintable(child.output()));
             return result;
         }
         QFile file(directory + "/geometry.txt");

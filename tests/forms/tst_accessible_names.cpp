@@ -2,6 +2,7 @@
 // takes the focus, the off-screen pattern objects included, says what it is for; a picked
 // list offers its entry; About is read whole. (What the program tells a screen reader as
 // things change needs a real accessibility bus: the desktop's screen reader test.)
+#include "forms/Accessibility.h"
 #include "support/MainWindow.h"
 #include "support/Widgets.h"
 #include "windows/Author.h"
@@ -13,8 +14,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
-
-#include <cmath>
 
 namespace {
 
@@ -208,17 +207,8 @@ private slots:
             }
             return std::pair{QColor(darkest), QColor(ground)};
         };
-        const auto contrast = [](const QColor& a, const QColor& b) {
-            const auto luminance = [](const QColor& c) {
-                const auto linear = [](double v) {
-                    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-                };
-                return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-            };
-            const double la = luminance(a), lb = luminance(b);
-            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-        };
         const auto [ink, ground] = inkAndGround(hint);
+        using jessamar::forms::contrast;
         const double hintContrast = contrast(ink, ground);
         qInfo("hint %s on %s: %.2f:1", qPrintable(ink.name()), qPrintable(ground.name()), hintContrast);
         QVERIFY2(hintContrast >= 4.5, qPrintable(QString::number(hintContrast)));

@@ -35,7 +35,7 @@ QMap<QString, QRect> placesOf(QWidget* window)
 class TestAbout : public QObject {
     Q_OBJECT
 
-    RecordingDesktop desktop;
+    support::RecordingDesktop desktop;
     QPointer<frmAbout> about;
 
     void waitGone(QPointer<frmAbout>& window)

@@ -1,6 +1,7 @@
 // The install tree, as a desktop sees it: `cmake --install` into a temporary prefix, the
 // menu entry and the metadata checked by the desktop's own validators, and the menu's
 // icon the same hawk as the window's.
+#include "InstalledFiles.h"
 #include "assets/Pictures.h"
 #include "support/Run.h"
 
@@ -61,18 +62,7 @@ private slots:
         for (QDirIterator it(prefix.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
             files << QDir(prefix.path()).relativeFilePath(it.next());
         files.sort();
-        QStringList expected{
-            "bin/jessamar",
-            "share/applications/" + kAppId + ".desktop",
-            "share/doc/jessamar/changelog.gz",
-            "share/doc/jessamar/copyright",
-            "share/man/man1/jessamar.1.gz",
-            "share/metainfo/" + kAppId + ".metainfo.xml",
-        };
-        for (int size : {32, 48, 64, 128, 256})
-            expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(kAppId);
-        expected.sort();
-        QCOMPARE(files, expected);
+        QCOMPARE(files, installedFiles());
         QVERIFY(QFileInfo(installed("bin/jessamar")).isExecutable());
     }
 

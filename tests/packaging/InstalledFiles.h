@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+
+// The files that an install puts down, relative to its prefix, sorted: the program and what
+// a desktop reads of it, and nothing of the tests or the build tools. The install tree and
+// the Debian package (under usr/) both hold exactly these.
+inline QStringList installedFiles()
+{
+    const QString id = QStringLiteral("org.jessamar.Jessamar");
+    QStringList files{
+        "bin/jessamar",
+        "share/applications/" + id + ".desktop",
+        "share/doc/jessamar/changelog.gz",
+        "share/doc/jessamar/copyright",
+        "share/man/man1/jessamar.1.gz",
+        "share/metainfo/" + id + ".metainfo.xml",
+    };
+    for (int size : {32, 48, 64, 128, 256})
+        files << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(id);
+    files.sort();
+    return files;
+}
