@@ -112,6 +112,7 @@ private slots:
             "./usr/share/applications/org.jessamar.Jessamar.desktop",
             "./usr/share/doc/jessamar/changelog.gz",
             "./usr/share/doc/jessamar/copyright",
+            "./usr/share/doc/jessamar/printing.md.gz",
             "./usr/share/man/man1/jessamar.1.gz",
             "./usr/share/metainfo/org.jessamar.Jessamar.metainfo.xml",
         };

@@ -66,6 +66,7 @@ private slots:
             "share/applications/" + kAppId + ".desktop",
             "share/doc/jessamar/changelog.gz",
             "share/doc/jessamar/copyright",
+            "share/doc/jessamar/printing.md.gz",
             "share/man/man1/jessamar.1.gz",
             "share/metainfo/" + kAppId + ".metainfo.xml",
         };
