@@ -265,6 +265,27 @@ Printable onA4(double marginInches)
     return {m, kPageHeight - kA4Height + m, kA4Width - m, kPageHeight - m};
 }
 
+// A Legal sheet (8.5 by 14 inches) less a margin, the page's top left corner on the sheet's.
+Printable onLegal(double marginInches)
+{
+    const double m = marginInches * 72;
+    return {m, kPageHeight - 14 * 72 + m, kPageWidth - m, kPageHeight - m};
+}
+
+// An A4 sheet less a margin, the page's top right corner on the sheet's.
+Printable topRightOnA4(double marginInches)
+{
+    const double m = marginInches * 72;
+    return {kPageWidth - kA4Width + m, kPageHeight - kA4Height + m, kPageWidth - m, kPageHeight - m};
+}
+
+// An A4 sheet with the page centred on it, printing to its edges.
+Printable centredOnA4()
+{
+    return {(kPageWidth - kA4Width) / 2, (kPageHeight - kA4Height) / 2, (kPageWidth + kA4Width) / 2,
+            (kPageHeight + kA4Height) / 2};
+}
+
 // How much of the segment lies outside the printable area.
 double lengthOutside(const docreader::Segment& s, const Printable& area)
 {
@@ -578,6 +599,60 @@ private slots:
             for (auto it = listed.onA4[i].begin(); it != listed.onA4[i].end(); ++it)
                 QVERIFY2(roundsTo(it.value(), beyond[i].value(it.key()), 1), qPrintable(drawn));
         }
+    }
+
+    void legalPrintHoldsTheBottom_data() { edgeTableMatchesTheDrawing_data(); }
+
+    // A Letter user traces the bottom of the hood from a print on Legal paper against the
+    // top left corner: there a margin takes from the side pieces' tips what it takes on
+    // Letter, and nothing else.
+    void legalPrintHoldsTheBottom()
+    {
+        QFETCH(int, entry);
+        QFETCH(double, marginInches);
+        const Page page = loadPage(documentSet()[entry]);
+        QMap<QString, double> onLetterTips = millimetresOutside(page, onLetter(marginInches));
+        onLetterTips.remove(QStringLiteral("bottom edge"));
+        onLetterTips.remove(QStringLiteral("opening"));
+        const QMap<QString, double> lost = millimetresOutside(page, onLegal(marginInches));
+        QVERIFY2(partsLost(lost) == partsLost(onLetterTips), qPrintable(QStringLiteral("drawn: ") + describe(lost)));
+        for (const QString& part : partsLost(lost))
+            QVERIFY2(std::abs(lost.value(part) - onLetterTips.value(part)) < 0.01, qPrintable(describe(lost)));
+    }
+
+    void topRightOnA4HoldsTheRightSide_data() { edgeTableMatchesTheDrawing_data(); }
+
+    // The second print of a 2.25-inch pattern on A4, against the top right corner: the
+    // right side piece loses what it loses on Letter, and the rest of the hood nothing.
+    void topRightOnA4HoldsTheRightSide()
+    {
+        QFETCH(int, entry);
+        QFETCH(double, marginInches);
+        const Page page = loadPage(documentSet()[entry]);
+        const QMap<QString, double> lost = millimetresOutside(page, topRightOnA4(marginInches));
+        const QString drawn = QStringLiteral("drawn: ") + describe(lost);
+        QVERIFY2((partsLost(lost) == QStringList{QStringLiteral("left tip"), QStringLiteral("right tip")}
+                  || partsLost(lost) == QStringList{QStringLiteral("left tip")}),
+                 qPrintable(drawn));
+        const double onLetterRight =
+            millimetresOutside(page, onLetter(marginInches)).value(QStringLiteral("right tip"));
+        QVERIFY2(std::abs(lost.value(QStringLiteral("right tip")) - onLetterRight) < 0.01, qPrintable(drawn));
+    }
+
+    void centredOnA4LosesTheTips_data() { a4TableMatchesTheDrawing_data(); }
+
+    // Centred on A4 the page hangs over both sides: the guide warns that every pattern loses
+    // its left tip even where the printer prints to the edge, and the 2.25-inch Red-Tailed
+    // Hawk its right tip too; nothing else is lost.
+    void centredOnA4LosesTheTips()
+    {
+        QFETCH(int, entry);
+        const DocumentEntry& document = documentSet()[entry];
+        const QMap<QString, double> lost = millimetresOutside(loadPage(document), centredOnA4());
+        QStringList expected{QStringLiteral("left tip")};
+        if (document.species == Species::RedTailedHawk && document.sizeHundredths == 225)
+            expected << QStringLiteral("right tip");
+        QVERIFY2(partsLost(lost) == expected, qPrintable(QStringLiteral("drawn: ") + describe(lost)));
     }
 
     void bottomGapsMatchTheDrawing_data() { guideMatchesTheDrawing_data(); }
