@@ -396,6 +396,26 @@ QString compareLength(double listed, double drawnPoints)
 
 const char* const kGuides[] = {JESSAMAR_PRINTING_GUIDE, JESSAMAR_MANUAL_PAGE};
 
+QString readText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+// The anchors of a Markdown file's headings, as GitHub makes them: lower case, without
+// punctuation, spaces as hyphens.
+QStringList headingAnchors(const QString& markdown)
+{
+    static const QRegularExpression heading(QStringLiteral(R"(^#+ (.+)$)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression punctuation(QStringLiteral(R"([^\w\- ])"));
+    QStringList anchors;
+    for (auto it = heading.globalMatch(markdown); it.hasNext();)
+        anchors << it.next().captured(1).toLower().remove(punctuation).replace(QLatin1Char(' '), QLatin1Char('-'));
+    return anchors;
+}
+
 } // namespace
 
 class TestReadmeCrossLine : public QObject {
@@ -513,8 +533,6 @@ private slots:
     void commandsNameTheirPattern()
     {
         QFETCH(QString, document);
-        QFile file(document);
-        QVERIFY(file.open(QIODevice::ReadOnly));
         static const QRegularExpression command(QStringLiteral(R"(^ {4,}(lp .*)$)"),
                                                 QRegularExpression::MultilineOption);
         static const QRegularExpression form(
@@ -525,12 +543,33 @@ private slots:
                 reachableFiles << QLatin1String(entry.fileName);
         }
         int commands = 0;
-        for (auto it = command.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext(); ++commands) {
+        for (auto it = command.globalMatch(readText(document)); it.hasNext(); ++commands) {
             const QString line = it.next().captured(1);
             const auto match = form.match(line);
             QVERIFY2(match.hasMatch() && reachableFiles.contains(match.captured(3)), qPrintable(line));
         }
         QVERIFY(commands > 0);
+    }
+
+    void linksReachTheirHeadings_data() { commandsNameTheirPattern_data(); }
+
+    // The README sends a reader into the guide, and the guide's recipes into its details:
+    // every link to a heading of the guide or of the same file finds it.
+    void linksReachTheirHeadings()
+    {
+        QFETCH(QString, document);
+        const QString text = readText(document);
+        const QStringList own = headingAnchors(text);
+        const QStringList guide = headingAnchors(readText(QStringLiteral(JESSAMAR_PRINTING_GUIDE)));
+        static const QRegularExpression link(QStringLiteral(R"(\]\(((?:docs/)?printing\.md)?(#[^)]*)?\))"));
+        int links = 0;
+        for (auto it = link.globalMatch(text); it.hasNext(); ++links) {
+            const auto match = it.next();
+            const QString anchor = match.captured(2).mid(1);
+            const QStringList& headings = match.captured(1).isEmpty() ? own : guide;
+            QVERIFY2(anchor.isEmpty() || headings.contains(anchor), qPrintable(match.captured(0)));
+        }
+        QVERIFY(links > 0);
     }
 
     void edgeTableMatchesTheDrawing_data()
