@@ -4,8 +4,8 @@ printed sheet at 600 dpi and prints one Markdown row per job.
 
 Each line of the job list holds, between tabs: the queue, its margin in points, the
 command as the guide gives it, the pattern's file and the printed sheet. From the raster it
-measures the cross line and the centre line between line centres, and where the cross
-line's left end stands on the sheet; from those and the pattern's own line work it works
+measures the cross line, the centre line and the width across the arms between line
+centres, and where the cross line's left end stands on the sheet; from those and the pattern's own line work it works
 out where the page was placed and how much line falls outside the printable area (the sheet
 less the queue's margin), as a real printer with that margin would leave it white.
 """
@@ -20,9 +20,11 @@ import zlib
 DPI = 600
 PX = 72 / DPI  # points per pixel
 MM = 25.4 / 72  # millimetres per point
-# The guide's check: the centre line within this many millimetres of its table figure.
+# The guide's check: the width across the arms and the centre line each within this many
+# millimetres of its table figure, read on a millimetre ruler to the half millimetre.
 TOLERANCE_1_INCH = 0.5
 TOLERANCE = 1.0
+READING_STEP = 0.5
 
 
 def content(path):
@@ -46,6 +48,15 @@ def longest(segments, horizontal):
     axis = 1 if horizontal else 0
     straight = [s for s in segments if s[0][axis] == s[1][axis]]
     return max(straight, key=lambda s: abs(s[1][1 - axis] - s[0][1 - axis]))
+
+
+def arm_corners(segments):
+    """The outer corners of the two arms, where the hood's side edges turn into the arm
+    ends: the leftmost and rightmost points of the line work's top fifth."""
+    points = [p for s in segments for p in s]
+    low, high = min(y for _, y in points), max(y for _, y in points)
+    upper = [p for p in points if p[1] > low + 0.8 * (high - low)]
+    return min(upper), max(upper)
 
 
 def fork_half_angle(segments, top):
@@ -126,13 +137,29 @@ def measure(pattern, sheet, margin, folder):
     scale_x = cross_mm / ((cx1 - cx0) * MM)
     scale_y = centre_mm / ((top[1] - bottom[1]) * MM)
     dx, dy = left_x - scale_x * cx0, line_y - scale_y * cy
+
+    # Across the arms: the outermost ink within 3 mm of where each corner should stand,
+    # less half a line on each side.
+    corners = arm_corners(segments)
+    reach = round(3 / MM / PX)
+    edges = []
+    for (px, py), outward in zip(corners, (-1, 1)):
+        x = round((dx + scale_x * px) / PX)
+        y = round(height - (dy + scale_y * py) / PX)
+        ink = [i for r in range(max(0, y - reach), min(height, y + reach))
+               for i in range(max(0, x - reach), min(width, x + reach)) if pixels[r * width + i]]
+        if not ink:
+            raise SystemExit(f"no ink near an arm's corner in {sheet}")
+        edges.append(max(ink) if outward > 0 else min(ink))
+    arms_mm = (edges[1] - edges[0] + 1 - across) * PX * MM
     sheet_w, sheet_h = width * PX, height * PX
     lost = lost_line(segments, lambda p: (dx + scale_x * p[0], dy + scale_y * p[1]),
                      margin, sheet_w - margin, margin, sheet_h - margin)
     return {
         "sheet": paper(sheet_w, sheet_h),
-        "cross": cross_mm, "centre": centre_mm,
+        "cross": cross_mm, "centre": centre_mm, "arms": arms_mm,
         "cross_listed": round((cx1 - cx0) * MM, 1), "centre_listed": round((top[1] - bottom[1]) * MM, 1),
+        "arms_listed": round(math.dist(*corners) * MM, 1),
         "scale": (scale_x + scale_y) / 2,
         "offset": (dx * MM, dy * MM),
         "stroke": across * PX * MM, "stroke_listed": stroke * MM,
@@ -141,7 +168,7 @@ def measure(pattern, sheet, margin, folder):
 
 
 def paper(w, h):
-    for name, (pw, ph) in {"Letter": (612, 792), "A4": (595, 842)}.items():
+    for name, (pw, ph) in {"Letter": (612, 792), "A4": (595, 842), "Legal": (612, 1008)}.items():
         if abs(w - pw) < 2 and abs(h - ph) < 2:
             return name
     return f"{w * MM:.0f} × {h * MM:.0f} mm"
@@ -175,26 +202,35 @@ def lost_line(segments, place, left, right, bottom, top):
 
 
 def verdict(m, one_inch):
+    """The guide's check, as a reader with a millimetre ruler would make it: each length read
+    to the nearest half millimetre, and how many reading steps a flagged one lies beyond
+    its tolerance."""
     tolerance = TOLERANCE_1_INCH if one_inch else TOLERANCE
-    off = m["centre"] - m["centre_listed"]
-    if abs(off) <= tolerance:
+    misses = []
+    for key, words in (("arms", "across the arms"), ("centre", "centre line")):
+        read = round(m[key] / READING_STEP) * READING_STEP
+        off = read - m[key + "_listed"]
+        if abs(off) > tolerance + 1e-9:
+            steps = (abs(off) - tolerance) / READING_STEP
+            misses.append(f"{words} reads {read:.1f}, {off:+.1f} mm ({steps:.1f} steps over)")
+    if not misses:
         return "true size" if abs(m["scale"] - 1) < 0.005 else f"passes the check at {m['scale']:.1%}"
-    return f"flagged: centre line {off:+.1f} mm"
+    return "flagged: " + "; ".join(misses)
 
 
 def main():
     rows = [line.rstrip("\n").split("\t") for line in open(sys.argv[1]) if line.strip()]
-    print("| Queue (paper, margin) | Command | Pattern | Sheet | Cross line, mm (table) "
-          "| Centre line, mm (table) | Scale | Page origin on the sheet, mm | Line outside the printable area, mm "
-          "| Line width, mm | The guide's check |")
-    print("|---|---|---|---|---|---|---|---|---|---|---|")
+    print("| Queue (paper, margin) | Command | Pattern | Sheet | Across the arms, mm (table) "
+          "| Centre line, mm (table) | Cross line, mm | Scale | Page origin on the sheet, mm "
+          "| Line outside the printable area, mm | Line width, mm | The guide's check |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|")
     for queue, margin, command, pattern, sheet in rows:
         name = pattern.rsplit("/", 1)[-1]
         with tempfile.TemporaryDirectory() as folder:
             m = measure(pattern, sheet, float(margin), folder)
         lost = ", ".join(f"{side} {mm:.0f}" for side, mm in sorted(m["lost"].items())) or "none"
-        print(f"| {queue} | `{command}` | {name} | {m['sheet']} | {m['cross']:.2f} ({m['cross_listed']:.1f}) "
-              f"| {m['centre']:.2f} ({m['centre_listed']:.1f}) | {m['scale']:.2%} "
+        print(f"| {queue} | `{command}` | {name} | {m['sheet']} | {m['arms']:.2f} ({m['arms_listed']:.1f}) "
+              f"| {m['centre']:.2f} ({m['centre_listed']:.1f}) | {m['cross']:.2f} | {m['scale']:.2%} "
               f"| {m['offset'][0]:+.1f}, {m['offset'][1]:+.1f} | {lost} "
               f"| {m['stroke']:.2f} ({m['stroke_listed']:.2f}) | {verdict(m, '_1-Inch' in name)} |")
         sys.stdout.flush()

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Re-measures the printing guide (README, "Print at true size"; the manual page, PRINTING):
-# prints the guide's commands through four cups-pdf queues of a private CUPS scheduler,
-# rasterises each printed sheet at 600 dpi and prints a Markdown table of what came out.
+# Re-measures the printing guide (docs/printing.md; the manual page, PRINTING): prints the
+# guide's commands, typed as the guide gives them, through six cups-pdf queues of a private
+# CUPS scheduler, rasterises each printed sheet at 600 dpi and prints a Markdown table of
+# what came out.
 #
 #   bench/print-table.sh [PATTERN...]   (file names as in the guide's table, or "all";
 #                                        default: the 1-inch and 2.25-inch patterns of
 #                                        both birds)
 #
 # The queues' default paper is Letter or A4, and each paper prints to the edge or keeps a
-# 1/8-inch (9 point) margin, as their PPDs say; pdftopdf scales and places the page from
+# 1/8-inch (9 point) or 1/4-inch (18 point) margin, as their PPDs say; pdftopdf scales and places the page from
 # those. cups-pdf writes the sheet as the printer would receive it, margin included: the
 # table counts the line that falls in the margin, where a real printer leaves it white.
 #
@@ -108,16 +109,18 @@ for _ in $(seq 200); do lpstat -r >/dev/null 2>&1 && break; sleep 0.05; done
 lpstat -r >/dev/null || { echo "the private cupsd did not start:" >&2; cat "$work/log/"* >&2; exit 1; }
 
 # make_ppd PAPER MARGIN: cups-pdf's PPD with that default paper and a margin of MARGIN
-# points round Letter and A4 alike.
+# points round Letter, A4 and Legal alike.
 make_ppd() {
     local m=$2
     sed -e "s/^\*Default\(PageSize\|PageRegion\|ImageableArea\|PaperDimension\): A4/*Default\1: $1/" \
         -e "s|^\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: \"$m $m $((595 - m)) $((842 - m))\"|" \
         -e "s|^\*ImageableArea Letter/US Letter: .*|*ImageableArea Letter/US Letter: \"$m $m $((612 - m)) $((792 - m))\"|" \
+        -e "s|^\*ImageableArea Legal/US Legal: .*|*ImageableArea Legal/US Legal: \"$m $m $((612 - m)) $((1008 - m))\"|" \
         -e "s/^\*HWMargins: .*/*HWMargins: $m $m $m $m/" \
         /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd
 }
-queues=("letter Letter 0" "letter-margin Letter 9" "a4 A4 0" "a4-margin A4 9")
+queues=("letter Letter 0" "letter-eighth Letter 9" "letter-quarter Letter 18"
+    "a4 A4 0" "a4-eighth A4 9" "a4-quarter A4 18")
 declare -A margin
 for q in "${queues[@]}"; do
     read -r name paper points <<<"$q"
@@ -126,29 +129,28 @@ for q in "${queues[@]}"; do
     margin[$name]=$points
 done
 
-# The guide's commands, PRINTER and FILE as it writes them: the true-size ones, and the
-# ways it warns about.
+# The guide's commands, word for word but for PRINTER and NAME: the true-size ones, and the
+# ways it warns about. They run in a shell whose home holds the patterns in
+# ~/.cache/jessamar/, where the program leaves them.
 commands=(
-    "lp -d PRINTER -o media=Letter -o print-scaling=none FILE"
-    "lp -d PRINTER -o media=A4 -o print-scaling=none -o position=top-left FILE"
-    "lp -d PRINTER -o media=A4 -o print-scaling=none -o position=top-right FILE"
-    "lp -d PRINTER -o media=A4 -o print-scaling=none FILE"
-    "lp -d PRINTER -o media=Letter FILE"
-    "lp -d PRINTER FILE"
-    "lp -d PRINTER -o fit-to-page FILE"
+    "lp -d PRINTER -o media=Letter -o print-scaling=none ~/.cache/jessamar/NAME"
+    "lp -d PRINTER -o media=A4 -o print-scaling=none -o position=top-left ~/.cache/jessamar/NAME"
+    "lp -d PRINTER -o media=A4 -o print-scaling=none -o position=top-right ~/.cache/jessamar/NAME"
+    "lp -d PRINTER -o media=Legal -o print-scaling=none -o position=top-left ~/.cache/jessamar/NAME"
+    "lp -d PRINTER -o media=A4 -o print-scaling=none ~/.cache/jessamar/NAME"
+    "lp -d PRINTER -o media=Letter ~/.cache/jessamar/NAME"
+    "lp -d PRINTER ~/.cache/jessamar/NAME"
+    "lp -d PRINTER -o fit-to-page ~/.cache/jessamar/NAME"
 )
+home=$work/home
+mkdir -p "$home/.cache/jessamar"
+for p in "${patterns[@]}"; do cp "$documents/$p" "$home/.cache/jessamar/"; done
 
-# print_job QUEUE COMMAND FILE: prints and echoes the sheet's path once the job is done.
+# print_job QUEUE COMMAND NAME: prints and echoes the sheet's path once the job is done.
 print_job() {
-    local words id i sheet
-    read -ra words <<<"$2"
-    for i in "${!words[@]}"; do
-        case ${words[$i]} in
-            PRINTER) words[i]=$1 ;;
-            FILE) words[i]=$3 ;;
-        esac
-    done
-    id=$("${words[@]}" | sed -n 's/^request id is [^ ]*-\([0-9]*\) .*/\1/p')
+    local line=${2//PRINTER/$1} id sheet
+    line=${line//NAME/$3}
+    id=$(HOME=$home bash -c "$line" | sed -n 's/^request id is [^ ]*-\([0-9]*\) .*/\1/p')
     for _ in $(seq 1200); do
         sheet=$(ls "$work/out/job_$id-"*.pdf 2>/dev/null || true)
         if [ -n "$sheet" ] && ! lpstat -o | grep -q -- "-$id "; then
@@ -167,13 +169,14 @@ for command in "${commands[@]}"; do
     for q in "${queues[@]}"; do
         read -r name _ _ <<<"$q"
         for p in "${patterns[@]}"; do
-            sheet=$(print_job "$name" "$command" "$documents/$p")
+            sheet=$(print_job "$name" "$command" "$p")
             printf '%s\t%s\t%s\t%s\t%s\n' "$name" "${margin[$name]}" "$command" "$documents/$p" "$sheet" >>"$jobs"
         done
     done
 done
 
-echo "Queues: letter and a4 print to the edge of the sheet; letter-margin and a4-margin keep 1/8 inch (9 pt) white on every side."
+echo "Queues: letter and a4 print to the edge of the sheet; letter-eighth and a4-eighth keep 1/8 inch (9 pt) white on every side,"
+echo "letter-quarter and a4-quarter 1/4 inch (18 pt)."
 echo "Printed by CUPS $(dpkg-query -W -f='${Version}' cups-daemon), cups-filters $(dpkg-query -W -f='${Version}' cups-filters),"
 echo "cups-pdf $(dpkg-query -W -f='${Version}' printer-driver-cups-pdf); rasterised by pdftoppm $(dpkg-query -W -f='${Version}' poppler-utils) at 600 dpi."
 echo

@@ -1,9 +1,9 @@
-// The printing guide (the README and the manual page) tells a falconer how long the cross
-// line and the centre line must measure on a true-size print, how long the gaps are that
-// the drawing itself leaves in a bottom edge, which lines a printer's hard margin takes
-// away, and what an A4 sheet takes besides. Every one of those figures is checked against
-// the lines as each built document draws them, so that the guide and the patterns cannot
-// drift apart.
+// The printing guide (docs/printing.md and the manual page) tells a falconer how long the
+// width across the arms and the centre line must measure on a true-size print, and within
+// what, how long the gaps are that the drawing itself leaves in a bottom edge, which lines
+// a printer's hard margin takes away, and what an A4 sheet takes besides. Every one of
+// those figures is checked against the lines as each built document draws them, so that
+// the guide and the patterns cannot drift apart.
 #include "patterns/ListedSizes.h"
 #include "patterns/documents/BaseDrawings.h"
 #include "patterns/documents/DocumentSet.h"
@@ -46,46 +46,30 @@ constexpr double kPageWidth = 612, kPageHeight = 792;
 constexpr double kA4Width = 210 / kMmPerPoint, kA4Height = 297 / kMmPerPoint;
 // The margins the guide's tables give, in inches.
 constexpr double kMargins[] = {0, 0.125, 0.25};
-
-// A length as the guide gives it: millimetres to a tenth, inches to a hundredth and to the
-// nearest 1/32 inch.
-struct Length {
-    double millimetres = 0;
-    double inches = 0;
-    double nearest32nd = 0; // in inches
-};
+// The guide has the ruler read to the half millimetre.
+constexpr double kReadingStep = 0.5;
+// The least that a print dialog's fitting shrinks a Letter page: to an A4 sheet's width.
+constexpr double kLeastFitting = 1 - kA4Width / kPageWidth;
 
 // What a margin takes away: millimetres of line, by part.
 using Losses = QMap<QString, int>;
 
 struct GuidePattern {
     QString file; // where the table names it
-    Length cross, centre;
+    double arms = 0, centre = 0, within = 0; // the ruler check, millimetres
     Losses eighthInch, quarterInch; // on Letter
     Losses onA4[3]; // on A4 beyond the left tip, for each of kMargins
     QList<double> gaps; // in the bottom edge, left to right, millimetres; one when they are alike
     bool hasLengths = false, hasLosses = false, hasA4 = false, hasGap = false;
 };
 
-// "1 1/16", "2 13/32", "2": inches.
-double parseMixedInches(const QString& text)
+bool allNumbers(const QStringList& cells)
 {
-    const QStringList parts = text.simplified().split(QLatin1Char(' '));
-    double value = parts.value(0).toDouble();
-    if (parts.size() == 2) {
-        const QStringList fraction = parts[1].split(QLatin1Char('/'));
-        value += fraction.value(0).toDouble() / fraction.value(1).toDouble();
-    }
-    return value;
-}
-
-Length parseLength(const QString& millimetres, const QString& inches)
-{
-    static const QRegularExpression form(QStringLiteral(R"(^([0-9.]+) \(([0-9 /]+)\)$)"));
-    const auto match = form.match(inches);
-    if (!match.hasMatch())
-        qFatal("a length in inches reads \"%s\"", qPrintable(inches));
-    return {millimetres.toDouble(), match.captured(1).toDouble(), parseMixedInches(match.captured(2))};
+    return std::all_of(cells.begin(), cells.end(), [](const QString& cell) {
+        bool ok = false;
+        cell.toDouble(&ok);
+        return ok;
+    });
 }
 
 // "bottom edge 42 mm, left tip 13 mm", or "nothing"
@@ -105,9 +89,10 @@ Losses parseLosses(const QString& cell)
 }
 
 // The rows of the guide's tables that name a pattern, in Markdown ("| a | b |") or in tbl
-// with "|" between the cells: five or six cells (with the file's name) give the lengths,
-// three what the margins take on Letter, four what A4 takes besides at each margin, two
-// the length of each gap in the bottom edge.
+// with "|" between the cells. After the name (and the file's name, where it stands) three
+// numbers give the ruler check (across the arms, the centre line, within), two cells what
+// the margins take on Letter, three what A4 takes besides at each margin, one the length
+// of each gap in the bottom edge.
 QMap<QString, GuidePattern> guideTables(const char* path)
 {
     QFile file(QString::fromUtf8(path));
@@ -125,12 +110,15 @@ QMap<QString, GuidePattern> guideTables(const char* path)
         if (!name.match(cells[0]).hasMatch())
             continue;
         GuidePattern& pattern = patterns[cells[0]];
-        if ((cells.size() == 5 || cells.size() == 6) && !pattern.hasLengths) {
-            if (cells.size() == 6)
-                pattern.file = cells.takeAt(1);
-            pattern.cross = parseLength(cells[1], cells[2]);
-            pattern.centre = parseLength(cells[3], cells[4]);
+        const QString file = cells.size() > 1 && cells[1].endsWith(QLatin1String(".pdf")) ? cells.takeAt(1) : QString();
+        if (cells.size() == 4 && allNumbers(cells.mid(1)) && !pattern.hasLengths) {
+            pattern.file = file;
+            pattern.arms = cells[1].toDouble();
+            pattern.centre = cells[2].toDouble();
+            pattern.within = cells[3].toDouble();
             pattern.hasLengths = true;
+        } else if (!file.isEmpty()) {
+            qFatal("%s: %s is named in a row that is not the ruler check's", path, qPrintable(file));
         } else if (cells.size() == 3 && !pattern.hasLosses) {
             pattern.eighthInch = parseLosses(cells[1]);
             pattern.quarterInch = parseLosses(cells[2]);
@@ -201,6 +189,32 @@ double longestDrawnAlong(const Page& page, const PlacedCurve& line)
     return longest;
 }
 
+// The outer corners of the two arms, where each side edge of the hood turns into its
+// arm's end, as the content draws them: the vertex nearest each designed corner, which
+// must stand within a grid step of it.
+QList<PagePoint> drawnArmCorners(const Page& page)
+{
+    QList<PagePoint> corners;
+    for (const PlacedCurve& curve : page.curves) {
+        if (QLatin1String(curve.element().name) != QLatin1String("main outline: arm end"))
+            continue;
+        const PagePoint designed = curve.at(0);
+        PagePoint nearest{1e9, 1e9};
+        for (const docreader::Vertex& v : page.content.vertices()) {
+            const PagePoint p = toPoint(v);
+            if (std::hypot(p.x - designed.x, p.y - designed.y)
+                < std::hypot(nearest.x - designed.x, nearest.y - designed.y))
+                nearest = p;
+        }
+        if (std::hypot(nearest.x - designed.x, nearest.y - designed.y) > kGridPoints)
+            qFatal("no vertex is drawn at an arm's corner (%g, %g)", designed.x, designed.y);
+        corners.append(nearest);
+    }
+    if (corners.size() != 2)
+        qFatal("the drawing has %d arm ends", int(corners.size()));
+    return corners;
+}
+
 // The part of the pattern a segment draws, in the guide's words: the curve that it follows
 // most closely (the farthest of its ends and middle lies nearest to it).
 QString partOf(const Page& page, const docreader::Segment& s)
@@ -249,6 +263,27 @@ Printable onA4(double marginInches)
 {
     const double m = marginInches * 72;
     return {m, kPageHeight - kA4Height + m, kA4Width - m, kPageHeight - m};
+}
+
+// A Legal sheet (8.5 by 14 inches) less a margin, the page's top left corner on the sheet's.
+Printable onLegal(double marginInches)
+{
+    const double m = marginInches * 72;
+    return {m, kPageHeight - 14 * 72 + m, kPageWidth - m, kPageHeight - m};
+}
+
+// An A4 sheet less a margin, the page's top right corner on the sheet's.
+Printable topRightOnA4(double marginInches)
+{
+    const double m = marginInches * 72;
+    return {kPageWidth - kA4Width + m, kPageHeight - kA4Height + m, kPageWidth - m, kPageHeight - m};
+}
+
+// An A4 sheet with the page centred on it, printing to its edges.
+Printable centredOnA4()
+{
+    return {(kPageWidth - kA4Width) / 2, (kPageHeight - kA4Height) / 2, (kPageWidth + kA4Width) / 2,
+            (kPageHeight + kA4Height) / 2};
 }
 
 // How much of the segment lies outside the printable area.
@@ -351,21 +386,35 @@ bool roundsTo(double listed, double drawn, double precision)
     return std::abs(listed - drawn) <= precision / 2 + 1e-9;
 }
 
-QString compareLength(const Length& listed, double drawnPoints)
+QString compareLength(double listed, double drawnPoints)
 {
-    const double mm = drawnPoints * kMmPerPoint, inches = drawnPoints / 72;
-    if (roundsTo(listed.millimetres, mm, 0.1) && roundsTo(listed.inches, inches, 0.01)
-        && roundsTo(listed.nearest32nd, inches, 1.0 / 32))
+    const double mm = drawnPoints * kMmPerPoint;
+    if (roundsTo(listed, mm, 0.1))
         return {};
-    return QStringLiteral("listed %1 mm, %2 in, %3 in; drawn %4 mm, %5 in")
-        .arg(listed.millimetres)
-        .arg(listed.inches)
-        .arg(listed.nearest32nd)
-        .arg(mm, 0, 'f', 3)
-        .arg(inches, 0, 'f', 4);
+    return QStringLiteral("listed %1 mm, drawn %2 mm").arg(listed).arg(mm, 0, 'f', 3);
 }
 
-const char* const kGuides[] = {JESSAMAR_README, JESSAMAR_MANUAL_PAGE};
+const char* const kGuides[] = {JESSAMAR_PRINTING_GUIDE, JESSAMAR_MANUAL_PAGE};
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+// The anchors of a Markdown file's headings, as GitHub makes them: lower case, without
+// punctuation, spaces as hyphens.
+QStringList headingAnchors(const QString& markdown)
+{
+    static const QRegularExpression heading(QStringLiteral(R"(^#+ (.+)$)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression punctuation(QStringLiteral(R"([^\w\- ])"));
+    QStringList anchors;
+    for (auto it = heading.globalMatch(markdown); it.hasNext();)
+        anchors << it.next().captured(1).toLower().remove(punctuation).replace(QLatin1Char(' '), QLatin1Char('-'));
+    return anchors;
+}
 
 } // namespace
 
@@ -388,12 +437,12 @@ private slots:
             QTest::newRow(path) << QString::fromUtf8(path);
     }
 
-    // Lengths for each document that a list opens, and no other; the README also says what
+    // Lengths for each document that a list opens, and no other; the guide also says what
     // the margins take from each.
     void guideListsEveryReachableDocument()
     {
         QFETCH(QString, guide);
-        const bool isReadme = guide == QLatin1String(JESSAMAR_README);
+        const bool isGuide = guide == QLatin1String(JESSAMAR_PRINTING_GUIDE);
         QStringList expected;
         for (const DocumentEntry& entry : documentSet()) {
             if (reachable(entry))
@@ -404,7 +453,7 @@ private slots:
         const auto& patterns = guides.value(guide);
         for (auto it = patterns.begin(); it != patterns.end(); ++it) {
             QVERIFY2(it->hasLengths, qPrintable(it.key() + QStringLiteral(": no lengths")));
-            QVERIFY2(it->hasLosses || !isReadme, qPrintable(it.key() + QStringLiteral(": no margins")));
+            QVERIFY2(it->hasLosses || !isGuide, qPrintable(it.key() + QStringLiteral(": no margins")));
             listed << it.key();
         }
         listed.sort();
@@ -424,7 +473,8 @@ private slots:
         }
     }
 
-    // The cross line and the centre line, as each document draws them.
+    // The ruler check's lengths, as each document draws them: the centre line, and the
+    // width across the arms between their outer corners, which stand level.
     void guideMatchesTheDrawing()
     {
         QFETCH(QString, guide);
@@ -435,15 +485,91 @@ private slots:
         if (!listed.file.isEmpty())
             QCOMPARE(listed.file, QLatin1String(document.fileName));
 
-        for (Outline outline : {Outline::CrossLine, Outline::CentreLine}) {
-            const PlacedCurve& line = curveOf(page, outline);
-            const double drawn = longestDrawnAlong(page, line);
-            QVERIFY2(std::abs(drawn - line.length()) <= kGridPoints + 1e-6,
-                     qPrintable(QStringLiteral("drawn %1 pt, designed %2 pt").arg(drawn).arg(line.length())));
-            const QString mismatch = compareLength(outline == Outline::CrossLine ? listed.cross : listed.centre, drawn);
-            QVERIFY2(mismatch.isEmpty(),
-                     qPrintable(QLatin1String(line.element().name) + QStringLiteral(": ") + mismatch));
+        const PlacedCurve& centre = curveOf(page, Outline::CentreLine);
+        const double drawn = longestDrawnAlong(page, centre);
+        QVERIFY2(std::abs(drawn - centre.length()) <= kGridPoints + 1e-6,
+                 qPrintable(QStringLiteral("drawn %1 pt, designed %2 pt").arg(drawn).arg(centre.length())));
+        const QString mismatch = compareLength(listed.centre, drawn);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("centre line: ") + mismatch));
+
+        const QList<PagePoint> corners = drawnArmCorners(page);
+        QCOMPARE(corners[0].y, corners[1].y);
+        const QString arms = compareLength(listed.arms, std::abs(corners[1].x - corners[0].x));
+        QVERIFY2(arms.isEmpty(), qPrintable(QStringLiteral("across the arms: ") + arms));
+    }
+
+    void rulerCheckTellsAFittedPage_data() { guideMatchesTheDrawing_data(); }
+
+    // Read to the half millimetre, a true print passes (its reading is off by up to half a
+    // step, the figure by up to half a tenth), and a page that a print dialog fitted to the
+    // sheet, by the least it shrinks one, misses the width across the arms by two steps or
+    // more beyond what the guide allows.
+    void rulerCheckTellsAFittedPage()
+    {
+        QFETCH(QString, guide);
+        QFETCH(int, entry);
+        const GuidePattern listed = guides.value(guide).value(patternName(documentSet()[entry]));
+        QVERIFY2(listed.within >= kReadingStep / 2 + 0.05,
+                 qPrintable(QStringLiteral("within %1 mm").arg(listed.within)));
+        const double miss = kLeastFitting * listed.arms - listed.within;
+        QVERIFY2(miss >= 2 * kReadingStep - 1e-9,
+                 qPrintable(QStringLiteral(
+                                "fitted to A4, %1 mm across the arms prints %2 mm short: %3 mm beyond the %4 allowed")
+                                .arg(listed.arms)
+                                .arg(kLeastFitting * listed.arms, 0, 'f', 2)
+                                .arg(miss, 0, 'f', 2)
+                                .arg(listed.within)));
+    }
+
+    void commandsNameTheirPattern_data()
+    {
+        QTest::addColumn<QString>("document");
+        for (const char* path : {JESSAMAR_PRINTING_GUIDE, JESSAMAR_README})
+            QTest::newRow(path) << QString::fromUtf8(path);
+    }
+
+    // Each lp command, copied as it stands, prints a pattern from where the program leaves
+    // it: a bare file name fails in any folder but the cache.
+    void commandsNameTheirPattern()
+    {
+        QFETCH(QString, document);
+        static const QRegularExpression command(QStringLiteral(R"(^ {4,}(lp .*)$)"),
+                                                QRegularExpression::MultilineOption);
+        static const QRegularExpression form(
+            QStringLiteral(R"(^lp -d PRINTER( -o [a-z-]+(=[A-Za-z0-9-]+)?)+ ~/\.cache/jessamar/([^ /]+\.pdf)$)"));
+        QStringList reachableFiles;
+        for (const DocumentEntry& entry : documentSet()) {
+            if (reachable(entry))
+                reachableFiles << QLatin1String(entry.fileName);
         }
+        int commands = 0;
+        for (auto it = command.globalMatch(readText(document)); it.hasNext(); ++commands) {
+            const QString line = it.next().captured(1);
+            const auto match = form.match(line);
+            QVERIFY2(match.hasMatch() && reachableFiles.contains(match.captured(3)), qPrintable(line));
+        }
+        QVERIFY(commands > 0);
+    }
+
+    void linksReachTheirHeadings_data() { commandsNameTheirPattern_data(); }
+
+    // The README sends a reader into the guide, and the guide's recipes into its details:
+    // every link to a heading of the guide or of the same file finds it.
+    void linksReachTheirHeadings()
+    {
+        QFETCH(QString, document);
+        const QString text = readText(document);
+        const QStringList own = headingAnchors(text);
+        const QStringList guide = headingAnchors(readText(QStringLiteral(JESSAMAR_PRINTING_GUIDE)));
+        static const QRegularExpression link(QStringLiteral(R"(\]\(((?:docs/)?printing\.md)?(#[^)]*)?\))"));
+        int links = 0;
+        for (auto it = link.globalMatch(text); it.hasNext(); ++links) {
+            const auto match = it.next();
+            const QString anchor = match.captured(2).mid(1);
+            const QStringList& headings = match.captured(1).isEmpty() ? own : guide;
+            QVERIFY2(anchor.isEmpty() || headings.contains(anchor), qPrintable(match.captured(0)));
+        }
+        QVERIFY(links > 0);
     }
 
     void edgeTableMatchesTheDrawing_data()
@@ -467,7 +593,8 @@ private slots:
         const DocumentEntry& document = documentSet()[entry];
         const QMap<QString, double> lost = millimetresOutside(loadPage(document), onLetter(marginInches));
 
-        const GuidePattern listed = guides.value(QString::fromUtf8(JESSAMAR_README)).value(patternName(document));
+        const GuidePattern listed =
+            guides.value(QString::fromUtf8(JESSAMAR_PRINTING_GUIDE)).value(patternName(document));
         const Losses& losses = marginInches < 0.2 ? listed.eighthInch : listed.quarterInch;
         QVERIFY2(losses.keys() == partsLost(lost), qPrintable(QStringLiteral("drawn: ") + describe(lost)));
         for (auto it = losses.begin(); it != losses.end(); ++it)
@@ -486,14 +613,15 @@ private slots:
 
     // On A4 against the top left corner the bottom edge stands clear, the left edge takes
     // what it takes on Letter, and the right edge, 6 mm nearer, takes the right tip of the
-    // widest patterns: the README lists those, with what each margin takes besides the
+    // widest patterns: the guide lists those, with what each margin takes besides the
     // left tip, and no other pattern loses anything else.
     void a4TableMatchesTheDrawing()
     {
         QFETCH(int, entry);
         const DocumentEntry& document = documentSet()[entry];
         const Page page = loadPage(document);
-        const GuidePattern listed = guides.value(QString::fromUtf8(JESSAMAR_README)).value(patternName(document));
+        const GuidePattern listed =
+            guides.value(QString::fromUtf8(JESSAMAR_PRINTING_GUIDE)).value(patternName(document));
         QMap<QString, double> beyond[3];
         bool losesMore = false;
         for (int i = 0; i < 3; ++i) {
@@ -510,6 +638,60 @@ private slots:
             for (auto it = listed.onA4[i].begin(); it != listed.onA4[i].end(); ++it)
                 QVERIFY2(roundsTo(it.value(), beyond[i].value(it.key()), 1), qPrintable(drawn));
         }
+    }
+
+    void legalPrintHoldsTheBottom_data() { edgeTableMatchesTheDrawing_data(); }
+
+    // A Letter user traces the bottom of the hood from a print on Legal paper against the
+    // top left corner: there a margin takes from the side pieces' tips what it takes on
+    // Letter, and nothing else.
+    void legalPrintHoldsTheBottom()
+    {
+        QFETCH(int, entry);
+        QFETCH(double, marginInches);
+        const Page page = loadPage(documentSet()[entry]);
+        QMap<QString, double> onLetterTips = millimetresOutside(page, onLetter(marginInches));
+        onLetterTips.remove(QStringLiteral("bottom edge"));
+        onLetterTips.remove(QStringLiteral("opening"));
+        const QMap<QString, double> lost = millimetresOutside(page, onLegal(marginInches));
+        QVERIFY2(partsLost(lost) == partsLost(onLetterTips), qPrintable(QStringLiteral("drawn: ") + describe(lost)));
+        for (const QString& part : partsLost(lost))
+            QVERIFY2(std::abs(lost.value(part) - onLetterTips.value(part)) < 0.01, qPrintable(describe(lost)));
+    }
+
+    void topRightOnA4HoldsTheRightSide_data() { edgeTableMatchesTheDrawing_data(); }
+
+    // The second print of a 2.25-inch pattern on A4, against the top right corner: the
+    // right side piece loses what it loses on Letter, and the rest of the hood nothing.
+    void topRightOnA4HoldsTheRightSide()
+    {
+        QFETCH(int, entry);
+        QFETCH(double, marginInches);
+        const Page page = loadPage(documentSet()[entry]);
+        const QMap<QString, double> lost = millimetresOutside(page, topRightOnA4(marginInches));
+        const QString drawn = QStringLiteral("drawn: ") + describe(lost);
+        QVERIFY2((partsLost(lost) == QStringList{QStringLiteral("left tip"), QStringLiteral("right tip")}
+                  || partsLost(lost) == QStringList{QStringLiteral("left tip")}),
+                 qPrintable(drawn));
+        const double onLetterRight =
+            millimetresOutside(page, onLetter(marginInches)).value(QStringLiteral("right tip"));
+        QVERIFY2(std::abs(lost.value(QStringLiteral("right tip")) - onLetterRight) < 0.01, qPrintable(drawn));
+    }
+
+    void centredOnA4LosesTheTips_data() { a4TableMatchesTheDrawing_data(); }
+
+    // Centred on A4 the page hangs over both sides: the guide warns that every pattern loses
+    // its left tip even where the printer prints to the edge, and the 2.25-inch Red-Tailed
+    // Hawk its right tip too; nothing else is lost.
+    void centredOnA4LosesTheTips()
+    {
+        QFETCH(int, entry);
+        const DocumentEntry& document = documentSet()[entry];
+        const QMap<QString, double> lost = millimetresOutside(loadPage(document), centredOnA4());
+        QStringList expected{QStringLiteral("left tip")};
+        if (document.species == Species::RedTailedHawk && document.sizeHundredths == 225)
+            expected << QStringLiteral("right tip");
+        QVERIFY2(partsLost(lost) == expected, qPrintable(QStringLiteral("drawn: ") + describe(lost)));
     }
 
     void bottomGapsMatchTheDrawing_data() { guideMatchesTheDrawing_data(); }

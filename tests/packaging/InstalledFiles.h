@@ -13,6 +13,7 @@ inline QStringList installedFiles()
         "share/applications/" + id + ".desktop",
         "share/doc/jessamar/changelog.gz",
         "share/doc/jessamar/copyright",
+        "share/doc/jessamar/printing.md.gz",
         "share/man/man1/jessamar.1.gz",
         "share/metainfo/" + id + ".metainfo.xml",
     };
