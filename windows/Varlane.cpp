@@ -15,6 +15,7 @@
 #include "windows/frmAbout.h"
 #include "windows/frmExample.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -120,6 +121,10 @@ Varlane::Varlane()
     Command2 = built.get<QPushButton>("Command2");
     Command1 = built.get<QPushButton>("Command1");
     Text1 = built.get<QPlainTextEdit>("Text1");
+    // The hint lies below the folded window: its bold face and its text wait for the first
+    // paint (fillHint), so that start-up neither loads the face nor lays the text out.
+    hintFont = Text1->font();
+    Text1->setFont(font);
     // What a screen reader hears beyond the captions: each list by its purpose and labelled by
     // its species' label, with the chosen size as its value; what the frame holds (its tooltip
     // is the author's notice); the hint by name; and what the menu commands do.
@@ -158,6 +163,43 @@ Varlane::Varlane()
     Form_Load();
     placeAtStartPosition(this, kWindow);
     Combo1->setFocus();
+    // A screen reader may ask for the hint before the first paint: once one is active, the
+    // hint is whole before its first question can arrive.
+    QAccessible::installActivationObserver(this);
+    if (QAccessible::isActive())
+        fillHint();
+}
+
+Varlane::~Varlane()
+{
+    QAccessible::removeActivationObserver(this);
+}
+
+bool Varlane::event(QEvent* event)
+{
+    if (event->type() == QEvent::Paint && !hintFilled)
+        QMetaObject::invokeMethod(this, &Varlane::fillHint, Qt::QueuedConnection);
+    return QMainWindow::event(event);
+}
+
+void Varlane::accessibilityActiveChanged(bool active)
+{
+    if (active)
+        fillHint();
+}
+
+void Varlane::fillHint()
+{
+    if (hintFilled)
+        return;
+    hintFilled = true;
+    Text1->setFont(hintFont);
+    forms::ignoringErrors({[&] {
+        QString hint;
+        for (const char* piece : kHintPieces)
+            hint += QString::fromUtf8(piece);
+        Text1->setPlainText(hint);
+    }});
 }
 
 void Varlane::Form_Load()
@@ -166,12 +208,6 @@ void Varlane::Form_Load()
         [&] { forms::setOuterHeight(this, foldedOuterHeight); },
         [&] { forms::setOuterWidth(this, outerWidth); },
         [&] { fillSizeLists(); },
-        [&] {
-            QString hint;
-            for (const char* piece : kHintPieces)
-                hint += QString::fromUtf8(piece);
-            Text1->setPlainText(hint);
-        },
     });
 }
 
@@ -230,6 +266,7 @@ void Varlane::Command1_Click()
 void Varlane::Command2_Click()
 {
     const bool folded = Command2->text() == QLatin1String(hintCaption);
+    fillHint();
     forms::ignoringErrors({
         [&] { forms::setOuterHeight(this, folded ? unfoldedOuterHeight : foldedOuterHeight); },
         [&] { forms::setOuterWidth(this, outerWidth); },
