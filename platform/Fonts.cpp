@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace jessamar::platform {
 
 namespace {
@@ -13,13 +15,14 @@ namespace {
 // stays and the style hint decides.
 QString substitutedFamily(const QString& family)
 {
-    if (QFontDatabase::hasFamily(family))
+    // QFontDatabase::hasFamily would run fontconfig's whole configuration on each name.
+    const QStringList present = QFontDatabase::families();
+    const auto has = [&present](const QString& name) { return present.contains(name, Qt::CaseInsensitive); };
+    if (has(family))
         return family;
     const QStringList substitutes = QFont::substitutes(family);
-    for (const QString& substitute : substitutes)
-        if (QFontDatabase::hasFamily(substitute))
-            return substitute;
-    return family;
+    const auto found = std::find_if(substitutes.begin(), substitutes.end(), has);
+    return found == substitutes.end() ? family : *found;
 }
 
 } // namespace

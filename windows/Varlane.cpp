@@ -25,7 +25,9 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace jessamar::windows {
 
@@ -112,7 +114,16 @@ Varlane::Varlane()
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
-    const auto built = forms::buildControls(client, kControls, font);
+    // The hint lies below the folded window: it is built in the window's plain face, and
+    // its own face and its text wait for the first paint (fillHint), so that start-up
+    // neither loads that face nor lays the text out.
+    std::vector<ControlRow> rows(std::begin(kControls), std::end(kControls));
+    const auto hint = std::find_if(rows.begin(), rows.end(), [](const ControlRow& row) {
+        return std::string_view(row.name) == "Text1";
+    });
+    hintFont = forms::rowFont(*hint, font);
+    hint->flags &= ~(Bold | Underline);
+    const auto built = forms::buildControls(client, rows, font);
     Frame1 = built.get<QGroupBox>("Frame1");
     Label7 = built.get<QLabel>("Label7");
     Label8 = built.get<QLabel>("Label8");
@@ -121,10 +132,6 @@ Varlane::Varlane()
     Command2 = built.get<QPushButton>("Command2");
     Command1 = built.get<QPushButton>("Command1");
     Text1 = built.get<QPlainTextEdit>("Text1");
-    // The hint lies below the folded window: its bold face and its text wait for the first
-    // paint (fillHint), so that start-up neither loads the face nor lays the text out.
-    hintFont = Text1->font();
-    Text1->setFont(font);
     // What a screen reader hears beyond the captions: each list by its purpose and labelled by
     // its species' label, with the chosen size as its value; what the frame holds (its tooltip
     // is the author's notice); the hint by name; and what the menu commands do.
