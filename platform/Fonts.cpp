@@ -17,12 +17,17 @@ QString substitutedFamily(const QString& family)
 {
     // QFontDatabase::hasFamily would run fontconfig's whole configuration on each name.
     const QStringList present = QFontDatabase::families();
-    const auto has = [&present](const QString& name) { return present.contains(name, Qt::CaseInsensitive); };
-    if (has(family))
+    // The family as the system spells it (Qt keeps substitutes in lower case).
+    const auto spelt = [&present](const QString& name) {
+        return std::find_if(present.begin(), present.end(),
+                            [&name](const QString& p) { return p.compare(name, Qt::CaseInsensitive) == 0; });
+    };
+    if (spelt(family) != present.end())
         return family;
-    const QStringList substitutes = QFont::substitutes(family);
-    const auto found = std::find_if(substitutes.begin(), substitutes.end(), has);
-    return found == substitutes.end() ? family : *found;
+    for (const QString& substitute : QFont::substitutes(family))
+        if (const auto found = spelt(substitute); found != present.end())
+            return *found;
+    return family;
 }
 
 } // namespace

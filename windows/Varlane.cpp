@@ -118,9 +118,8 @@ Varlane::Varlane()
     // its own face and its text wait for the first paint (fillHint), so that start-up
     // neither loads that face nor lays the text out.
     std::vector<ControlRow> rows(std::begin(kControls), std::end(kControls));
-    const auto hint = std::find_if(rows.begin(), rows.end(), [](const ControlRow& row) {
-        return std::string_view(row.name) == "Text1";
-    });
+    const auto hint = std::find_if(rows.begin(), rows.end(),
+                                   [](const ControlRow& row) { return std::string_view(row.name) == "Text1"; });
     hintFont = forms::rowFont(*hint, font);
     hint->flags &= ~(Bold | Underline);
     const auto built = forms::buildControls(client, rows, font);

@@ -9,7 +9,10 @@
 //   key NS     time to deliver one key press to a list, handlers included
 //   keyat NS   the clock when that key press arrived
 // F12 quits the program, since neither has a way of its own to end cleanly from outside;
-// with JESSAMAR_BENCH_QUIT_AFTER_FRAME set it quits after the first frame (for profilers).
+// with JESSAMAR_BENCH_QUIT_AFTER_FRAME set it quits after the first frame (for profilers),
+// and with JESSAMAR_BENCH_EXIT_AT_MAP it ends at once when the X server tells it that its
+// first window is mapped (so that callgrind counts the instructions up to that moment).
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -93,6 +96,19 @@ private:
     bool m_inKey = false;
 };
 
+// Ends the program at the first MapNotify it receives: its first window's.
+class ExitAtMap final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        // An xcb_generic_event_t begins with its response type; MapNotify is 19.
+        constexpr unsigned char mapNotify = 19;
+        if (type == "xcb_generic_event_t" && (*static_cast<const unsigned char*>(message) & 0x7f) == mapNotify)
+            ::_exit(0);
+        return false;
+    }
+};
+
 void installProbe()
 {
     if (const char* t0 = std::getenv("JESSAMAR_BENCH_T0"))
@@ -101,6 +117,8 @@ void installProbe()
     // What the program starts (the desktop's opener and the viewer) must run without the probe.
     ::unsetenv("LD_PRELOAD");
     qApp->installEventFilter(new Probe);
+    if (std::getenv("JESSAMAR_BENCH_EXIT_AT_MAP"))
+        qApp->installNativeEventFilter(new ExitAtMap);
 }
 
 } // namespace
