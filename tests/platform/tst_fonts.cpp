@@ -53,8 +53,8 @@ private slots:
         QTest::newRow("the first substitute present")
             << QByteArray("Jessamar Stand-In Test") << QStringList{"Jessamar Missing Test", present[1], present[0]}
             << present[1];
-        QTest::newRow("no substitute present") << QByteArray("Jessamar Lone Test")
-                                               << QStringList{"Jessamar Missing Test"} << "Jessamar Lone Test";
+        QTest::newRow("no substitute present")
+            << QByteArray("Jessamar Lone Test") << QStringList{"Jessamar Missing Test"} << "Jessamar Lone Test";
     }
 
     // Named directly, the face is the one Qt's substitution drew: same face, same size.
