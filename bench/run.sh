@@ -198,7 +198,8 @@ rows() {
     echo "| Peak resident memory, MiB | $(values "$p" rss | stats 1024 2) | $(values baseline rss | stats 1024 2) | $(awk -v a="$pr" -v b="$br" 'BEGIN { printf "%+.2f MiB", (a - b) / 1024 }') | ≤ +4 MiB |"
     echo "| Key press in the list, handler included, ms | $(values "$p" key | stats 1e6 3) | $(values baseline key | stats 1e6 3) | | ≤ 2 ms (program) |"
     echo "| Key press → the PDF application started, ms | $(values "$p" pick | stats 1e6 2) | | | ≤ 5 ms median |"
-    echo "| … key press → the hand-over file in place (the list, the handler, the hand-over), ms | $(between "$p" keyat renamed | stats 1e6 3) | | | |"
+    echo "| … key press → the hand-over begins (the list and the handler), ms | $(between "$p" keyat handover | stats 1e6 3) | | | |"
+    echo "| … the hand-over (its folder, the document written and renamed into place), ms | $(between "$p" handover renamed | stats 1e6 3) | | | |"
     echo "| … hand-over file in place → GIO starts the application (GIO's look-up and launch), ms | $(between "$p" renamed spawned | stats 1e6 3) | | | |"
     echo "| … GIO's start → the PDF application started (gio-launch-desktop and the application), ms | $(between "$p" spawned viewer | stats 1e6 3) | | | |"
 }

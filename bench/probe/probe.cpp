@@ -8,8 +8,10 @@
 //   frame NS   ... to the end of the event that delivered that paint (the whole first frame)
 //   key NS     time to deliver one key press to a list, handlers included
 //   keyat NS   the clock when that key press arrived
-//   renamed NS the clock when, inside that key press, a file was first renamed into place
-//              (the program's hand-over file; renameat)
+//   handover NS the clock when, inside that key press, the root folder was first opened
+//              (where the program's hand-over begins its walk to the hand-over folder)
+//   renamed NS ... and when a file was first renamed into place (the hand-over file;
+//              renameat)
 //   spawned NS ... and when a process was first started (GIO's start of the PDF
 //              application, through gio-launch-desktop; posix_spawn, posix_spawnp or fork)
 // F12 quits the program, since neither has a way of its own to end cleanly from outside;
@@ -22,8 +24,10 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -43,6 +47,7 @@ long long g_t0 = 0;
 
 // The pick's stamps, taken by the calls below while a key press is being delivered.
 bool g_inKey = false;
+long long g_handover = 0;
 long long g_renamed = 0;
 long long g_spawned = 0;
 
@@ -97,7 +102,7 @@ public:
             }
             if (!g_inKey && qobject_cast<QComboBox*>(receiver)) {
                 // Deliver it here, to time the list's own handling and every handler it runs.
-                g_renamed = g_spawned = 0;
+                g_handover = g_renamed = g_spawned = 0;
                 g_inKey = true;
                 const long long start = now();
                 QCoreApplication::sendEvent(receiver, event);
@@ -105,6 +110,8 @@ public:
                 g_inKey = false;
                 report("keyat", start);
                 report("key", end - start);
+                if (g_handover)
+                    report("handover", g_handover);
                 if (g_renamed)
                     report("renamed", g_renamed);
                 if (g_spawned)
@@ -153,6 +160,21 @@ void installProbe()
 Q_COREAPP_STARTUP_FUNCTION(installProbe)
 
 extern "C" {
+
+int open(const char* path, int flags, ...)
+{
+    static const auto real = next<int (*)(const char*, int, ...)>("open");
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = mode_t(va_arg(arguments, int));
+        va_end(arguments);
+    }
+    if (std::strcmp(path, "/") == 0)
+        stamp(g_handover);
+    return real(path, flags, mode);
+}
 
 int renameat(int fromDir, const char* from, int toDir, const char* to)
 {
