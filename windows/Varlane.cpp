@@ -183,6 +183,7 @@ Varlane::~Varlane()
 
 bool Varlane::event(QEvent* event)
 {
+    // Queued: the window's own paint event comes before its children are painted.
     if (event->type() == QEvent::Paint && !hintFilled)
         QMetaObject::invokeMethod(this, &Varlane::fillHint, Qt::QueuedConnection);
     return QMainWindow::event(event);
@@ -272,7 +273,7 @@ void Varlane::Command1_Click()
 void Varlane::Command2_Click()
 {
     const bool folded = Command2->text() == QLatin1String(hintCaption);
-    fillHint();
+    fillHint(); // should the unfolding come before the first paint
     forms::ignoringErrors({
         [&] { forms::setOuterHeight(this, folded ? unfoldedOuterHeight : foldedOuterHeight); },
         [&] { forms::setOuterWidth(this, outerWidth); },
