@@ -38,7 +38,9 @@ launch=$dir/bench-tools/launch
 mapwatch=$dir/bench-tools/mapwatch
 
 source "$repo/tests/support/xsession.sh"
-set +e +o pipefail
+# The session ends a test at its first failed command; here a failed grep is an answer.
+set +eE +o pipefail
+trap - ERR
 start_desktop
 # The machine's viewers, with their desktop files, icons and settings schemas.
 export XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_DIRS=/etc/xdg

@@ -92,6 +92,14 @@ void Controls::missing(const char* name, const char* kind)
     qFatal("The layout table has no %s named \"%s\"", kind, name);
 }
 
+QFont rowFont(const ControlRow& row, const QFont& font)
+{
+    QFont controlFont = font;
+    controlFont.setBold(row.flags.testFlag(ControlFlag::Bold));
+    controlFont.setUnderline(row.flags.testFlag(ControlFlag::Underline));
+    return controlFont;
+}
+
 Controls buildControls(QWidget* client, std::span<const ControlRow> rows, const QFont& font, const QCursor& handCursor)
 {
     std::vector<QWidget*> built;
@@ -107,10 +115,7 @@ Controls buildControls(QWidget* client, std::span<const ControlRow> rows, const 
         }
         QWidget* control = createControl(row, parent);
         control->setObjectName(QString::fromUtf8(row.name));
-        QFont controlFont = font;
-        controlFont.setBold(row.flags.testFlag(ControlFlag::Bold));
-        controlFont.setUnderline(row.flags.testFlag(ControlFlag::Underline));
-        control->setFont(controlFont);
+        control->setFont(rowFont(row, font));
         placeInTwips(control, row.left, row.top, row.width, row.height);
         if (row.flags.testFlag(ControlFlag::AutoSize))
             control->resize(control->sizeHint());

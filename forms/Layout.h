@@ -71,6 +71,9 @@ private:
     std::vector<QWidget*> m_built;
 };
 
+// The font of a row's control: `font` with the row's Bold and Underline.
+QFont rowFont(const ControlRow& row, const QFont& font);
+
 // Builds every control of `rows` inside `client` (containers before their children, each
 // control's objectName its name in the table). Controls flagged HandCursor take `handCursor`.
 Controls buildControls(QWidget* client, std::span<const ControlRow> rows, const QFont& font,

@@ -9,7 +9,8 @@ namespace jessamar::platform {
 // is installed. Each system's backend defines it.
 void installFontSubstitutes();
 
-// The classic dialog font at 8.25 points: "MS Sans Serif" or "Tahoma".
+// The classic dialog font at 8.25 points: "MS Sans Serif" or "Tahoma", named as the face
+// the substitutes above give it on this system, so its family() is the face drawn.
 QFont dialogFont(const char* family);
 
 } // namespace jessamar::platform

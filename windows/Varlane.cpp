@@ -15,6 +15,7 @@
 #include "windows/frmAbout.h"
 #include "windows/frmExample.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -24,7 +25,9 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace jessamar::windows {
 
@@ -111,7 +114,15 @@ Varlane::Varlane()
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
-    const auto built = forms::buildControls(client, kControls, font);
+    // The hint lies below the folded window: it is built in the window's plain face, and
+    // its own face and its text wait for the first paint (fillHint), so that start-up
+    // neither loads that face nor lays the text out.
+    std::vector<ControlRow> rows(std::begin(kControls), std::end(kControls));
+    const auto hint = std::find_if(rows.begin(), rows.end(),
+                                   [](const ControlRow& row) { return std::string_view(row.name) == "Text1"; });
+    hintFont = forms::rowFont(*hint, font);
+    hint->flags &= ~(Bold | Underline);
+    const auto built = forms::buildControls(client, rows, font);
     Frame1 = built.get<QGroupBox>("Frame1");
     Label7 = built.get<QLabel>("Label7");
     Label8 = built.get<QLabel>("Label8");
@@ -158,6 +169,44 @@ Varlane::Varlane()
     Form_Load();
     placeAtStartPosition(this, kWindow);
     Combo1->setFocus();
+    // A screen reader may ask for the hint before the first paint: once one is active, the
+    // hint is whole before its first question can arrive.
+    QAccessible::installActivationObserver(this);
+    if (QAccessible::isActive())
+        fillHint();
+}
+
+Varlane::~Varlane()
+{
+    QAccessible::removeActivationObserver(this);
+}
+
+bool Varlane::event(QEvent* event)
+{
+    // Queued: the window's own paint event comes before its children are painted.
+    if (event->type() == QEvent::Paint && !hintFilled)
+        QMetaObject::invokeMethod(this, &Varlane::fillHint, Qt::QueuedConnection);
+    return QMainWindow::event(event);
+}
+
+void Varlane::accessibilityActiveChanged(bool active)
+{
+    if (active)
+        fillHint();
+}
+
+void Varlane::fillHint()
+{
+    if (hintFilled)
+        return;
+    hintFilled = true;
+    Text1->setFont(hintFont);
+    forms::ignoringErrors({[&] {
+        QString hint;
+        for (const char* piece : kHintPieces)
+            hint += QString::fromUtf8(piece);
+        Text1->setPlainText(hint);
+    }});
 }
 
 void Varlane::Form_Load()
@@ -166,12 +215,6 @@ void Varlane::Form_Load()
         [&] { forms::setOuterHeight(this, foldedOuterHeight); },
         [&] { forms::setOuterWidth(this, outerWidth); },
         [&] { fillSizeLists(); },
-        [&] {
-            QString hint;
-            for (const char* piece : kHintPieces)
-                hint += QString::fromUtf8(piece);
-            Text1->setPlainText(hint);
-        },
     });
 }
 
@@ -230,6 +273,7 @@ void Varlane::Command1_Click()
 void Varlane::Command2_Click()
 {
     const bool folded = Command2->text() == QLatin1String(hintCaption);
+    fillHint(); // should the unfolding come before the first paint
     forms::ignoringErrors({
         [&] { forms::setOuterHeight(this, folded ? unfoldedOuterHeight : foldedOuterHeight); },
         [&] { forms::setOuterWidth(this, outerWidth); },

@@ -2,6 +2,8 @@
 
 #include "patterns/PatternObject.h"
 
+#include <QAccessible>
+#include <QFont>
 #include <QMainWindow>
 
 #include <array>
@@ -16,15 +18,22 @@ class QPushButton;
 namespace jessamar::windows {
 
 // The main window: two lists of hood sizes; a pick opens that hood's pattern.
-class Varlane final : public QMainWindow {
+class Varlane final : public QMainWindow, private QAccessible::ActivationObserver {
     Q_OBJECT
 public:
     Varlane();
+    ~Varlane() override;
 
     static constexpr const char* title = "Goshawk & Red-Tailed Hawk Jessamar";
     static constexpr const char* hintCaption = "Don't see the size you want?";
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void accessibilityActiveChanged(bool active) override;
+    void fillHint();
+
     void Form_Load();
     void Combo1_Click();
     void Combo2_Click();
@@ -47,6 +56,8 @@ private:
     QPlainTextEdit* Text1 = nullptr;
     QAction* Current_Project = nullptr;
     QAction* AboutMe = nullptr;
+    QFont hintFont;
+    bool hintFilled = false;
     std::array<patterns::PatternObject*, patterns::patternObjects.size()> OLE{}; // OLE[0] is OLE1
 };
 

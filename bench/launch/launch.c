@@ -3,9 +3,10 @@
  *   launch now                      prints the clock
  *   launch run REPORT PRELOAD PROGRAM...
  *                                   runs PROGRAM with LD_PRELOAD=PRELOAD and
- *                                   JESSAMAR_BENCH_T0 set to the clock just before exec,
- *                                   waits, then appends "rss KIB" (its peak resident set)
- *                                   and "status N" to REPORT
+ *                                   JESSAMAR_BENCH_T0 set to the clock just before exec
+ *                                   (and noted in REPORT as "exec NS"), waits, then
+ *                                   appends "rss KIB" (its peak resident set) and
+ *                                   "status N" to REPORT
  *   launch stamp REPORT PROGRAM...  appends "start NS" to REPORT, then becomes PROGRAM
  *   launch note REPORT KEY [ARG...] appends "KEY NS" to REPORT: as a stand-in application,
  *                                   the moment it was started
@@ -42,7 +43,9 @@ int main(int argc, char** argv)
         }
         if (pid == 0) {
             char t0[32];
-            snprintf(t0, sizeof t0, "%lld", now());
+            const long long at = now();
+            snprintf(t0, sizeof t0, "%lld", at);
+            append(argv[2], "exec", at);
             setenv("LD_PRELOAD", argv[3], 1);
             setenv("JESSAMAR_BENCH_T0", t0, 1);
             execvp(argv[4], argv + 4);

@@ -252,11 +252,13 @@ private slots:
         QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
 
         const QRect plainGround(0, 249, 481, 81);
+        // Tahoma, named as the face that stands in for it where the system lacks it.
+        const QString tahoma = jessamar::platform::dialogFont("Tahoma").family();
         for (const char* name : {"cmdOK", "lblURL", "lblCopyright", "lblVersion"}) {
             QWidget* control = child(about, name);
             QVERIFY2(QRect(QPoint(0, 0), client).contains(control->geometry()), name);
             QVERIFY2(plainGround.contains(control->geometry()), name);
-            QCOMPARE(control->font().family(), QStringLiteral("Tahoma"));
+            QCOMPARE(control->font().family(), tahoma);
             QCOMPARE(control->font().pointSizeF(), 8.25);
             QCOMPARE(control->font().weight(), QFont::Normal);
             QCOMPARE(control->font().underline(), QByteArray(name) == "lblURL");

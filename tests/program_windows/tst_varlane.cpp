@@ -5,6 +5,7 @@
 #include "support/Widgets.h"
 #include "windows/Varlane.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -215,10 +216,39 @@ private slots:
         QCOMPARE(child<QComboBox>("Combo1")->currentIndex(), -1);
     }
 
+    void hintTextIsWholeAndOutOfReach_data()
+    {
+        QTest::addColumn<QString>("reachedBy");
+        QTest::newRow("the first paint") << "paint";
+        QTest::newRow("unfolding before the first paint") << "unfolding";
+        QTest::newRow("a screen reader before the first paint") << "screen reader";
+    }
+
+    // The hint's face and text come after the first paint; whatever reaches the hint first
+    // finds it whole, in its bold face, the screen reader through the hint's own text.
     void hintTextIsWholeAndOutOfReach()
     {
+        QFETCH(QString, reachedBy);
+        if (reachedBy != "paint") {
+            delete window;
+            window = new Varlane;
+        }
         auto* hint = child<QPlainTextEdit>("Text1");
-        const QString text = hint->toPlainText();
+        QString text;
+        if (reachedBy == "paint") {
+            QTRY_VERIFY2(!(text = hint->toPlainText()).isEmpty(), "the hint's text after the first paint");
+        } else if (reachedBy == "unfolding") {
+            child<QPushButton>("Command2")->click();
+            text = hint->toPlainText();
+        } else {
+            QAccessible::setActive(true);
+            QAccessibleTextInterface* read = QAccessible::queryAccessibleInterface(hint)->textInterface();
+            text = read->text(0, read->characterCount());
+            int start = 0, end = 0;
+            const QString attributes = read->attributes(0, &start, &end);
+            QAccessible::setActive(false);
+            QVERIFY2(attributes.contains("font-weight:bold"), qPrintable(attributes));
+        }
         QCOMPARE(text.size(), 220);
         QVERIFY(text.startsWith("If you want a particular size that is not on the drop-down lists above, "));
         QVERIFY(text.endsWith("use a photocopying machine to reduce/enlarge it to the desired size."));
