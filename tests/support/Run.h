@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -16,9 +17,11 @@ struct Run {
 };
 
 // Runs a program to its end, or for timeoutMs at most.
-inline Run run(const QString& program, const QStringList& arguments, int timeoutMs = 90000)
+inline Run run(const QString& program, const QStringList& arguments, int timeoutMs = 90000,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs))
         return {-1, {}, QStringLiteral("%1 did not finish: %2").arg(program, process.errorString())};
