@@ -55,7 +55,8 @@ run_tests() {
     stop_hogs
   fi
   local log=$1/Testing/Temporary/LastTest.log skipped
-  grep -h '^Run as ' "$log" | sort -u | sed 's/^/Tests that need privileges: /' || true
+  # How the rows that need privileges ran, and how many of them (tests/support/privileged.sh).
+  grep -h '^Privileged rows of ' "$log" | sort -u || true
   skipped=$(grep -hE '^SKIP(   :|:) ' "$log" | sort -u) || true
   [ -z "$skipped" ] || printf 'Skipped in %s, these rows did not run:\n%s\n' "$1" "$(sed 's/^/  /' <<<"$skipped")"
   return "$status"
