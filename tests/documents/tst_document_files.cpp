@@ -1,4 +1,4 @@
-// The twelve files as a PDF reader meets them: layout, cross-references, trailer and
+// The document files as a PDF reader meets them: layout, cross-references, trailer and
 // page content parsed back from the bytes, each against its row of the document set; the
 // pinned digests of the drawings; the embedded copies; and how the writer and the build
 // tool fail.

@@ -399,7 +399,7 @@ private slots:
             if (reachable(entry))
                 expected << patternName(entry);
         }
-        QCOMPARE(expected.size(), 8);
+        QCOMPARE(expected.size(), qsizetype(2 * listedSizes.size())); // each listed size, for both birds
         QStringList listed;
         const auto& patterns = guides.value(guide);
         for (auto it = patterns.begin(); it != patterns.end(); ++it) {
@@ -510,6 +510,42 @@ private slots:
             for (auto it = listed.onA4[i].begin(); it != listed.onA4[i].end(); ++it)
                 QVERIFY2(roundsTo(it.value(), beyond[i].value(it.key()), 1), qPrintable(drawn));
         }
+    }
+
+    // The README's words around its A4 table name the sizes the table holds ("the 2.25-inch
+    // patterns reach nearly across a Letter page") and count its patterns ("Print these two
+    // on Letter paper"), so that a size added to the table cannot leave them behind.
+    void a4ProseNamesTheA4Table()
+    {
+        QStringList patterns, sizes;
+        const auto& listed = guides.value(QString::fromUtf8(JESSAMAR_README));
+        for (auto it = listed.begin(); it != listed.end(); ++it) {
+            if (!it->hasA4)
+                continue;
+            patterns << it.key();
+            const QString size = it.key().section(QLatin1Char(' '), -1).chopped(5); // "2.25" of "2.25-Inch"
+            if (!sizes.contains(size))
+                sizes << size;
+        }
+        QVERIFY(!sizes.isEmpty());
+        std::sort(sizes.begin(), sizes.end(),
+                  [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
+        // "2.25", "2.25- and 2.5", "2-, 2.25- and 2.5"
+        QString named = sizes.last();
+        if (sizes.size() > 1)
+            named = sizes.mid(0, sizes.size() - 1).join(QStringLiteral("-, ")) + QStringLiteral("- and ") + named;
+        const char* const counts[] = {"no",  "one",   "two",   "three", "four", "five",
+                                      "six", "seven", "eight", "nine",  "ten"};
+        QFile file(QString::fromUtf8(JESSAMAR_README));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString readme = QString::fromUtf8(file.readAll()).simplified();
+        const QString where = QStringLiteral(" in README.md, \"If you only have A4 paper\", for the A4 table's ")
+                              + patterns.join(QStringLiteral(", "));
+        const QString reach = QStringLiteral("the %1-inch patterns reach nearly across a Letter page").arg(named);
+        QVERIFY2(readme.contains(reach), qPrintable(QStringLiteral("no \"%1\"").arg(reach) + where));
+        const QString count = QStringLiteral("Print these %1 on Letter paper")
+                                  .arg(QLatin1String(patterns.size() < 11 ? counts[patterns.size()] : "patterns"));
+        QVERIFY2(readme.contains(count), qPrintable(QStringLiteral("no \"%1\"").arg(count) + where));
     }
 
     void bottomGapsMatchTheDrawing_data() { guideMatchesTheDrawing_data(); }

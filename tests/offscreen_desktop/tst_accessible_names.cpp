@@ -2,6 +2,8 @@
 // takes the focus, the off-screen pattern objects included, says what it is for; a picked
 // list offers its entry; About is read whole. (What the program tells a screen reader as
 // things change needs a real accessibility bus: the desktop's screen reader test.)
+#include "patterns/PatternObject.h"
+#include "support/ListedSizes.h"
 #include "support/MainWindow.h"
 #include "support/Widgets.h"
 #include "windows/Author.h"
@@ -74,24 +76,17 @@ private slots:
                                << "Close"
                                << "" << int(QAccessible::Button);
         // A pattern object is never seen: it says so, and which pick opens its pattern, if any.
-        const char* birds[] = {"Goshawk", "Red-Tailed Hawk"};
-        const struct {
-            const char* inches;
-            const char* entry; // the list's entry that opens it, if one does
-        } sizes[] = {{"1", "1-Inch"}, {"1.5", nullptr},      {"1.75", "1.75-Inch"},
-                     {"2", "2-Inch"}, {"2.25", "2.25-Inch"}, {"2.5", nullptr}};
-        int object = 1;
-        for (const char* bird : birds) {
-            for (const auto& size : sizes) {
-                const QString name = QStringLiteral("%1 %2-inch pattern object").arg(bird, size.inches);
-                const QString description =
-                    size.entry
-                        ? QStringLiteral("Not shown. Its pattern opens when %1 is picked in the %2 hood size list.")
-                              .arg(size.entry, bird)
-                        : QStringLiteral("Not shown. No list offers this size.");
-                QTest::addRow("%s", qPrintable(name))
-                    << QStringLiteral("OLE%1").arg(object++) << name << description << int(QAccessible::Client);
-            }
+        for (const auto& object : jessamar::patterns::patternObjects) {
+            const QString bird =
+                object.species == jessamar::documents::Species::Goshawk ? "Goshawk" : "Red-Tailed Hawk";
+            const QString name =
+                QStringLiteral("%1 %2-inch pattern object").arg(bird).arg(object.sizeHundredths / 100.0);
+            const QString description =
+                support::isListed(object.sizeHundredths)
+                    ? QStringLiteral("Not shown. Its pattern opens when %1 is picked in the %2 hood size list.")
+                          .arg(support::sizeLabel(object.sizeHundredths), bird)
+                    : QStringLiteral("Not shown. No list offers this size.");
+            QTest::addRow("%s", qPrintable(name)) << object.name << name << description << int(QAccessible::Client);
         }
     }
 
@@ -114,12 +109,12 @@ private slots:
     }
 
     // Every stop of the tab order, whatever a later change adds to it, has a name; and the
-    // walk passes through all twelve pattern objects.
+    // walk passes through the two lists, the two buttons and every pattern object.
     void noFocusStopIsSilent()
     {
         child("Combo1")->setFocus();
         const QWidgetList stops = tabRound(window);
-        QCOMPARE(stops.size(), 16);
+        QCOMPARE(stops.size(), qsizetype(4 + jessamar::patterns::patternObjects.size()));
         for (QWidget* stop : stops)
             QVERIFY2(!accessibleText(stop, QAccessible::Name).isEmpty(), qPrintable(stop->objectName()));
     }

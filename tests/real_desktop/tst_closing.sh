@@ -4,6 +4,7 @@
 # Usage: tst_closing.sh PROGRAM
 program=$1
 source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/../support/test_tables.sh"
 start_desktop
 
 gone() { # gone PID: waits for the program to end; sets status to its exit status
@@ -18,9 +19,10 @@ start_program "$program"
 open_preview >/dev/null
 open_about >/dev/null
 activate "$WINDOW"
-# To "Close" with the keyboard, as a user would: seven Tabs from the Goshawk list reach the
-# Red-Tailed Hawk list, seven more "Close".
-xdotool key --delay 30 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+# To "Close" with the keyboard, as a user would: Tabs from the Goshawk list, through the
+# pattern objects and the other list.
+for i in $(seq "$TABS_TO_CLOSE"); do xdotool key --delay 30 Tab; done
+xdotool key space
 gone "$PROGRAM"
 check '[ "$status" = 0 ]' "Close ends the program with status 0, got '$status'"
 check '! has_window "Jessamar|Project Under Development"' "no window is left"

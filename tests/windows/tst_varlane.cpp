@@ -1,6 +1,7 @@
 #include "forms/Lifetime.h"
 #include "forms/Twips.h"
 #include "support/CarriedDocuments.h"
+#include "support/ListedSizes.h"
 #include "support/MainWindow.h"
 #include "support/Widgets.h"
 #include "windows/Varlane.h"
@@ -69,7 +70,7 @@ private slots:
             QStringList entries;
             for (int i = 0; i < list->count(); ++i)
                 entries << list->itemText(i);
-            QCOMPARE(entries, (QStringList{"1-Inch", "1.75-Inch", "2-Inch", "2.25-Inch"}));
+            QCOMPARE(entries, support::listedLabels());
             QCOMPARE(list->currentIndex(), -1);
             QCOMPARE(list->currentText(), QString());
         }
@@ -93,12 +94,8 @@ private slots:
     {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QStringList>("files");
-        QTest::newRow("Goshawk") << "Combo1"
-                                 << QStringList{"Gos_Hood_1-Inch.pdf", "Gos_Hood_1.75-Inch.pdf", "Gos_Hood_2-Inch.pdf",
-                                                "Gos_Hood_2.25-Inch.pdf"};
-        QTest::newRow("Red-Tailed Hawk") << "Combo2"
-                                         << QStringList{"Red-Tailed_Hood_1-Inch.pdf", "Red-Tailed_Hood_1.75-Inch.pdf",
-                                                        "Red-Tailed_Hood_2-Inch.pdf", "Red-Tailed_Hood_2.25-Inch.pdf"};
+        QTest::newRow("Goshawk") << "Combo1" << support::listedFiles("Gos_Hood_");
+        QTest::newRow("Red-Tailed Hawk") << "Combo2" << support::listedFiles("Red-Tailed_Hood_");
     }
 
     // Down and Up through the closed list open every size passed over, again on a second
@@ -109,10 +106,14 @@ private slots:
         QFETCH(QStringList, files);
         const QByteArray name = list.toLatin1();
         child(name)->setFocus();
-        pressDown(name, 5);
-        for (int i = 0; i < 3; ++i)
+        const int last = int(files.size()) - 1;
+        pressDown(name, last + 2);
+        for (int i = 0; i < last + 1; ++i)
             QTest::keyClick(child<QComboBox>(name), Qt::Key_Up);
-        QCOMPARE(opened(), (QStringList{files[0], files[1], files[2], files[3], files[2], files[1], files[0]}));
+        QStringList expected = files;
+        for (int i = last - 1; i >= 0; --i)
+            expected << files[i];
+        QCOMPARE(opened(), expected);
 
         for (const auto& call : desktop.documents) {
             const QByteArray expected = support::carriedDocument(call.fileName());
@@ -125,16 +126,23 @@ private slots:
 
     void unreachableObjectsAreCarriedButNeverOpened()
     {
-        for (const char* name : {"OLE2", "OLE6", "OLE8", "OLE12"}) {
-            auto* object = child<jessamar::patterns::PatternObject>(name);
+        QStringList unlisted;
+        for (const auto& row : jessamar::patterns::patternObjects) {
+            if (support::isListed(row.sizeHundredths))
+                continue;
+            auto* object = child<jessamar::patterns::PatternObject>(row.name);
             QVERIFY(!object->document().empty());
             QVERIFY(object->sourceDocumentPath().startsWith("C:\\Program Files\\Adobe\\Acrobat 4.0\\PDF Output\\"));
+            unlisted << QLatin1Char('_') + support::sizeLabel(row.sizeHundredths);
         }
-        pressDown("Combo1", 4);
-        pressDown("Combo2", 4);
-        for (const QString& name : opened())
-            QVERIFY2(!name.contains("1.5-") && !name.contains("2.5-"), qPrintable(name));
-        QCOMPARE(desktop.documents.size(), std::size_t(8));
+        const int sizes = int(jessamar::patterns::listedSizes.size());
+        pressDown("Combo1", sizes);
+        pressDown("Combo2", sizes);
+        for (const QString& name : opened()) {
+            for (const QString& label : unlisted)
+                QVERIFY2(!name.contains(label), qPrintable(name));
+        }
+        QCOMPARE(desktop.documents.size(), std::size_t(2 * sizes));
     }
 
     void aFailingOpenIsSilentAndTheNextPickWorks()
