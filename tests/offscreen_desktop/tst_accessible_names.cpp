@@ -138,9 +138,9 @@ private slots:
         auto* combo = qobject_cast<QComboBox*>(child(list));
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down);
-        QCOMPARE(combo->currentText(), QStringLiteral("1-Inch"));
+        QCOMPARE(combo->currentText(), support::listedLabels()[0]);
         QCOMPARE(accessibleText(combo, QAccessible::Name), bird + QStringLiteral(" hood size"));
-        QCOMPARE(accessibleText(combo, QAccessible::Value), QStringLiteral("1-Inch"));
+        QCOMPARE(accessibleText(combo, QAccessible::Value), support::listedLabels()[0]);
     }
 
     // Orca reads a list's entry from its text (the desktop test hears each pick change it):
@@ -153,15 +153,16 @@ private slots:
         QVERIFY(text);
         QCOMPARE(text->characterCount(), 0);
         QCOMPARE(text->selectionCount(), 0);
-        for (auto [key, entry] : {std::pair{Qt::Key_Down, "1-Inch"}, std::pair{Qt::Key_Down, "1.75-Inch"},
-                                  std::pair{Qt::Key_Up, "1-Inch"}}) {
+        const QStringList labels = support::listedLabels();
+        for (auto [key, entry] : {std::pair{Qt::Key_Down, labels[0]}, std::pair{Qt::Key_Down, labels[1]},
+                                  std::pair{Qt::Key_Up, labels[0]}}) {
             QTest::keyClick(list, key);
-            QCOMPARE(list->currentText(), QLatin1String(entry));
-            QCOMPARE(text->text(0, text->characterCount()), QLatin1String(entry));
+            QCOMPARE(list->currentText(), entry);
+            QCOMPARE(text->text(0, text->characterCount()), entry);
             int start = -1, end = -1;
             QCOMPARE(text->selectionCount(), 1);
             text->selection(0, &start, &end);
-            QCOMPARE(std::pair(start, end), std::pair(0, int(qstrlen(entry))));
+            QCOMPARE(std::pair(start, end), std::pair(0, int(entry.size())));
         }
     }
 

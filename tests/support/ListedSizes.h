@@ -1,6 +1,7 @@
 #pragma once
 
 #include "patterns/ListedSizes.h"
+#include "patterns/PatternObject.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,13 @@ inline QStringList listedFiles(const QString& prefix)
     for (const QString& label : listedLabels())
         files << prefix + label + QStringLiteral(".pdf");
     return files;
+}
+
+// The pattern object that a pick of the list's entry at `index` activates.
+inline const jessamar::patterns::PatternObject::Row& patternObjectOf(jessamar::documents::Species species, int index)
+{
+    const int object = jessamar::patterns::patternObjectIndex(species, jessamar::patterns::listedSizes[index]);
+    return jessamar::patterns::patternObjects[std::size_t(object)];
 }
 
 inline bool isListed(int hundredths)

@@ -86,8 +86,10 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         window = new Varlane;
         QLocale::setDefault(previous);
-        QCOMPARE(child<QComboBox>("Combo2")->itemText(1), QStringLiteral("1.75-Inch"));
-        QCOMPARE(child<QComboBox>("Combo1")->itemText(3), QStringLiteral("2.25-Inch"));
+        for (const char* name : {"Combo1", "Combo2"}) {
+            for (int i = 0; i < child<QComboBox>(name)->count(); ++i)
+                QCOMPARE(child<QComboBox>(name)->itemText(i), support::listedLabels()[i]);
+        }
     }
 
     void picksOpenTheirPattern_data()
@@ -150,12 +152,12 @@ private slots:
         const auto windowsBefore = QApplication::topLevelWidgets().size();
         desktop.failing = true;
         pressDown("Combo1", 2);
-        QCOMPARE(child<QComboBox>("Combo1")->currentText(), QStringLiteral("1.75-Inch"));
+        QCOMPARE(child<QComboBox>("Combo1")->currentText(), support::listedLabels()[1]);
         QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
         QCOMPARE(QApplication::activeWindow(), window.data());
         desktop.reset();
         pressDown("Combo1", 1);
-        QCOMPARE(opened(), QStringList{"Gos_Hood_2-Inch.pdf"});
+        QCOMPARE(opened(), QStringList{support::listedFiles("Gos_Hood_")[2]});
     }
 
     // Silent unless switched on; then a pick tells what it activated and why nothing opened.
@@ -164,14 +166,19 @@ private slots:
         QTest::addColumn<QString>("rules");
         QTest::addColumn<bool>("failing");
         QTest::addColumn<QStringList>("expected");
+        // The second size of the Goshawk list ("1.75-Inch", OLE3).
+        const QString size = support::listedLabels()[1];
+        const QString object =
+            QString::fromLatin1(support::patternObjectOf(jessamar::documents::Species::Goshawk, 1).name);
+        const QString picked = QStringLiteral("jessamar.pick: Combo1 picked %1 and activates %2").arg(size, object);
+        const QString hands = QStringLiteral("jessamar.pick: %1 hands ").arg(object);
         QTest::newRow("by default") << QString() << true << QStringList{};
-        QTest::newRow("switched on") << "jessamar.pick.debug=true" << false
-                                     << QStringList{"jessamar.pick: Combo1 picked 1.75-Inch and activates OLE3",
-                                                    "jessamar.pick: OLE3 hands "};
+        QTest::newRow("switched on") << "jessamar.pick.debug=true" << false << QStringList{picked, hands};
         QTest::newRow("switched on, no viewer")
             << "jessamar.*.debug=true" << true
-            << QStringList{"jessamar.pick: Combo1 picked 1.75-Inch and activates OLE3", "jessamar.pick: OLE3 hands ",
-                           "jessamar.pick: OLE3 did not open: the desktop has no viewer for the document"};
+            << QStringList{picked, hands,
+                           QStringLiteral("jessamar.pick: %1 did not open: the desktop has no viewer for the document")
+                               .arg(object)};
     }
 
     void picksAreLoggedOnlyWhenAsked()
@@ -219,7 +226,7 @@ private slots:
         QCOMPARE(button->text(), QStringLiteral("Don't see the size you want?"));
         QCOMPARE(window->size(), folded);
         QCOMPARE(window->pos(), topLeft);
-        QCOMPARE(child<QComboBox>("Combo2")->currentText(), QStringLiteral("2-Inch"));
+        QCOMPARE(child<QComboBox>("Combo2")->currentText(), support::listedLabels()[2]);
         QCOMPARE(child<QComboBox>("Combo1")->currentIndex(), -1);
     }
 
