@@ -216,7 +216,10 @@ void TestDocumentFiles::embeddedCopies()
         QVERIFY(!onDisk.empty());
         QVERIFY2(patternDocument(r.species, r.sizeHundredths) == onDisk, r.fileName);
     }
-    QVERIFY(patternDocument(Species::Goshawk, 125).empty());
+    int between = documentSet()[0].sizeHundredths + 1; // a size carried by neither bird
+    while (documentIndex(Species::Goshawk, between) >= 0 || documentIndex(Species::RedTailedHawk, between) >= 0)
+        ++between;
+    QVERIFY(patternDocument(Species::Goshawk, between).empty());
     QVERIFY(patternDocument(Species::RedTailedHawk, 0).empty());
     QVERIFY(patternDocument(Species::Goshawk, 300).empty());
 }

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 using jessamar::forms::twipsToPixels;
 using jessamar::windows::Varlane;
 
@@ -243,17 +245,35 @@ private slots:
         QVERIFY(!hint->textCursor().hasSelection());
     }
 
+    // From the Goshawk list the focus passes that bird's pattern objects, then the other
+    // list and its bird's objects, then the buttons, and comes back: each object after its
+    // own bird's list, in the order of their tab indexes.
     void tabOrderPassesThroughThePatternObjects()
     {
-        QWidget* focus = child("Combo1");
+        QStringList expected;
+        for (const char* list : {"Combo2", "Command1"}) {
+            const auto bird = QLatin1String(list) == "Combo2" ? jessamar::documents::Species::Goshawk
+                                                              : jessamar::documents::Species::RedTailedHawk;
+            std::vector<jessamar::patterns::PatternObject::Row> objects;
+            for (const auto& row : jessamar::patterns::patternObjects) {
+                if (row.species == bird)
+                    objects.push_back(row);
+            }
+            std::sort(objects.begin(), objects.end(),
+                      [](const auto& a, const auto& b) { return a.tabIndex < b.tabIndex; });
+            for (const auto& row : objects)
+                expected << row.name;
+            expected << list;
+        }
+        expected << "Command2"
+                 << "Combo1";
         QStringList visited;
-        for (int i = 0; i < 16; ++i) {
+        for (qsizetype i = 0; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            focus = QApplication::focusWidget();
+            QWidget* focus = QApplication::focusWidget();
             visited << (focus ? focus->objectName() : QStringLiteral("(none)"));
         }
-        QCOMPARE(visited, (QStringList{"OLE1", "OLE2", "OLE3", "OLE4", "OLE5", "OLE6", "Combo2", "OLE7", "OLE8", "OLE9",
-                                       "OLE10", "OLE11", "OLE12", "Command1", "Command2", "Combo1"}));
+        QCOMPARE(visited, expected);
     }
 
     // What the table must make true: visible controls stand apart and inside the client
