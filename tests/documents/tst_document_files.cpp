@@ -194,7 +194,7 @@ void TestDocumentFiles::drawingsArePinned()
         QVERIFY2(fields.size() == 3 && fields[0].size() == 64 && fields[1].isEmpty(), line.constData());
         digests.insert(QString::fromLatin1(fields[2]), fields[0]);
     }
-    QStringList made;
+    QStringList made, differing;
     for (const DocumentEntry& entry : documentSet()) {
         made << entry.fileName;
         bool ok = false;
@@ -203,8 +203,11 @@ void TestDocumentFiles::drawingsArePinned()
         const QByteArray digest = QCryptographicHash::hash(QByteArrayView(content.data(), qsizetype(content.size())),
                                                            QCryptographicHash::Sha256)
                                       .toHex();
-        QVERIFY2(digests.value(entry.fileName) == digest, qPrintable(QString("%1  %2").arg(digest, entry.fileName)));
+        if (digests.value(entry.fileName) != digest)
+            differing << QString("%1  %2").arg(digest, entry.fileName);
     }
+    // Every drawing that differs at once, each as its line of content.sha256 would read.
+    QVERIFY2(differing.isEmpty(), qPrintable("drawn now, not as pinned:\n" + differing.join('\n')));
     made.sort();
     QCOMPARE(QStringList(digests.keys()), made);
 }
