@@ -79,7 +79,7 @@ else
     "$@" | tee "$output" || status=${PIPESTATUS[0]}
 fi
 rows() { grep -E "^$1 *: " "$output" | grep -vcE '::(initTestCase|cleanupTestCase|init|cleanup)\(\)' || true; }
-ran=$(($(rows PASS) + $(rows FAIL) + $(rows XFAIL) + $(rows XPASS))) skipped=$(rows SKIP)
+ran=$(($(rows PASS) + $(rows "FAIL!") + $(rows XFAIL) + $(rows XPASS))) skipped=$(rows SKIP)
 line="Privileged rows of $test: $ran ran, $skipped skipped, $how"
 [ "$skipped" -eq 0 ] || [ -z "$fix" ] || line+=". To run the skipped ones: $fix"
 echo "$line"
