@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/CommandLine.h"
 #include "assets/Pictures.h"
 #include "forms/Lifetime.h"
 #include "platform/Fonts.h"
@@ -54,10 +55,14 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 
 int runProgram(int argc, char** argv)
 {
+    if (const auto status = answerHelpOrVersion(argc, argv))
+        return *status;
     platform::holdRunningMark();
     platform::startLog();
     qInstallMessageHandler(messageHandler);
     QApplication application(argc, argv);
+    if (const auto status = refuseLeftArguments(argc, argv))
+        return *status;
     QApplication::setApplicationName(QStringLiteral("jessamar"));
     QApplication::setDesktopFileName(QStringLiteral("org.jessamar.Jessamar"));
     QApplication::setWindowIcon(assets::mainIcon());

@@ -222,4 +222,4 @@ echo '```'
 cat "$SESSION/documents.txt"
 echo '```'
 echo
-echo "Build step writing all twelve documents and the embedded source, ms: $(cut -d' ' -f2 "$SESSION/make.txt" | stats 1e6 1)"
+echo "Build step writing all the documents and the embedded source, ms: $(cut -d' ' -f2 "$SESSION/make.txt" | stats 1e6 1)"

@@ -1,5 +1,7 @@
 #include "patterns/PatternObject.h"
 
+#include "patterns/ListedSizes.h"
+
 #include "config.h"
 #include "forms/Layout.h"
 #include "platform/Desktop.h"
@@ -13,6 +15,26 @@ Q_LOGGING_CATEGORY(lcPick, "jessamar.pick", QtWarningMsg)
 namespace {
 
 using documents::Species;
+
+// Every label a list offers opens a pattern object of either bird: a label that matched none
+// would be a pick that silently opens nothing. One size and species at a time, so that the
+// compiler's message names them.
+template <int sizeHundredths, Species species>
+constexpr bool listedWithItsPatternObject()
+{
+    static_assert(patternObjectIndex(species, sizeHundredths) >= 0,
+                  "a listed size (patterns/ListedSizes.h) has no pattern object of this species: "
+                  "add its row to patternObjects in patterns/PatternObject.h");
+    return true;
+}
+template <std::size_t... i>
+constexpr bool everyListedSizeHasItsPatternObjects(std::index_sequence<i...>)
+{
+    return ((listedWithItsPatternObject<listedSizes[i], Species::Goshawk>()
+             && listedWithItsPatternObject<listedSizes[i], Species::RedTailedHawk>())
+            && ...);
+}
+static_assert(everyListedSizeHasItsPatternObjects(std::make_index_sequence<listedSizes.size()>()));
 
 // What a screen reader calls the object when the tab order passes through it: "Goshawk
 // 1.75-inch pattern object".

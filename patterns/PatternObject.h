@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace jessamar::patterns {
 
@@ -57,8 +58,8 @@ private:
 // period whatever the user's locale: 100 is "1", 175 is "1.75", 250 is "2.5".
 QString sizeInInches(int hundredths);
 
-// The twelve pattern objects of the main window, OLE1 to OLE12.
-inline constexpr std::array<PatternObject::Row, 12> patternObjects{{
+// The pattern objects of the main window, OLE1 on, Goshawk sizes first.
+inline constexpr auto patternObjects = std::to_array<PatternObject::Row>({
     {"OLE1", documents::Species::Goshawk, 100, 5520, 6240, 1},
     {"OLE2", documents::Species::Goshawk, 150, 5520, 6600, 2},
     {"OLE3", documents::Species::Goshawk, 175, 5520, 6960, 3},
@@ -71,7 +72,7 @@ inline constexpr std::array<PatternObject::Row, 12> patternObjects{{
     {"OLE10", documents::Species::RedTailedHawk, 200, 7800, 7320, 20},
     {"OLE11", documents::Species::RedTailedHawk, 225, 7800, 7680, 21},
     {"OLE12", documents::Species::RedTailedHawk, 250, 7800, 8040, 22},
-}};
+});
 
 // Where the pattern object of a species and size stands in the table, or -1 if there is none.
 constexpr int patternObjectIndex(documents::Species species, int sizeHundredths)
@@ -84,12 +85,20 @@ constexpr int patternObjectIndex(documents::Species species, int sizeHundredths)
 }
 
 // Every object carries a document of the set: its bytes and its file name come from there.
-static_assert([] {
-    for (const PatternObject::Row& row : patternObjects) {
-        if (documents::documentIndex(row.species, row.sizeHundredths) < 0)
-            return false;
-    }
+// Checked one row at a time so that the compiler's message names the species and size.
+template <documents::Species species, int sizeHundredths>
+constexpr bool hasItsDocument()
+{
+    static_assert(documents::documentIndex(species, sizeHundredths) >= 0,
+                  "a pattern object (patterns/PatternObject.h) has no document of its species and size: "
+                  "add its row to patterns/documents/DocumentSet.def");
     return true;
-}());
+}
+template <std::size_t... i>
+constexpr bool everyObjectHasItsDocument(std::index_sequence<i...>)
+{
+    return (hasItsDocument<patternObjects[i].species, patternObjects[i].sizeHundredths>() && ...);
+}
+static_assert(everyObjectHasItsDocument(std::make_index_sequence<patternObjects.size()>()));
 
 } // namespace jessamar::patterns

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Formats the C and C++ sources under version control with clang-format and the style in
+# Formats the C and C++ sources of the tree (under version control, or new and not ignored)
+# with clang-format and the style in
 # .clang-format; with --check it changes nothing, lists the files that differ from the
 # style and fails if there are any.
 #   scripts/format.sh [--check]
@@ -15,7 +16,10 @@ case "${1:-}" in
   *) echo "usage: scripts/format.sh [--check]" >&2; exit 2 ;;
 esac
 
-mapfile -t files < <(git ls-files '*.c' '*.cpp' '*.h')
+files=()
+while IFS= read -r f; do
+  if [ -f "$f" ]; then files+=("$f"); fi # not one deleted but not yet committed
+done < <(git ls-files --cached --others --exclude-standard '*.c' '*.cpp' '*.h')
 if ! $check; then
   clang-format -i --style=file "${files[@]}"
   exit 0
@@ -27,4 +31,5 @@ for f in "${files[@]}"; do
     status=1
   fi
 done
+[ "$status" -eq 0 ] || echo "Run scripts/format.sh to format them." >&2
 exit "$status"

@@ -51,18 +51,24 @@ WINDOWS_PACKAGES=(
 # To check or apply the sources' format (scripts/format.sh).
 FORMAT_PACKAGES=(clang-format git)
 
-# ensure_packages NAME...: install what is missing, or say how and fail.
+# ensure_packages NAME...: install what is missing, or say how and fail. A package that
+# another install is still configuring (its triggers pending, or half-configured) is there.
 ensure_packages() {
   local missing=() p
   for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null |
+      grep -qE '^install ok (installed|triggers-pending|half-configured)$' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
-    echo "Missing Debian packages. Install them with:" >&2
+    echo "Missing Debian packages. Install them as root, with sudo or su:" >&2
     echo "  sudo apt-get install -y ${missing[*]}" >&2
+    echo "  su -c 'apt-get install -y ${missing[*]}'" >&2
     return 1
   fi
   echo "Installing: ${missing[*]}"
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # Waits for another apt or dpkg run to finish rather than failing on its lock.
+  local lock=(-o DPkg::Lock::Timeout=600)
+  apt-get "${lock[@]}" update -qq &&
+    DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }

@@ -23,8 +23,9 @@ qt=$(scripts/build-qt-mingw.sh)
 # that documents that came out differently with the compiler's optimisation would show.
 cmake -S . -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build/host" -j "$jobs" --target make_documents
-cmake -S . -B "$build/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-cmake --build "$build/linux" -j "$jobs" --target pattern_documents
+# Its test_tables tells the desktop test what the lists offer and where the Tabs lead.
+cmake -S . -B "$build/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake --build "$build/linux" -j "$jobs" --target pattern_documents test_tables
 
 # A build made with another Qt (another cache key) starts afresh.
 toolchain=$qt/lib/cmake/Qt6/qt.toolchain.cmake
@@ -35,7 +36,8 @@ fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DJESSAMAR_HOST_TOOLS="$build/host/JessamarHostTools.cmake" \
-  -DJESSAMAR_LINUX_DOCUMENTS="$build/linux/patterns/documents" >/dev/null
+  -DJESSAMAR_LINUX_DOCUMENTS="$build/linux/patterns/documents" \
+  -DJESSAMAR_LINUX_TEST_TABLES="$build/linux/bin/test_tables" >/dev/null
 cmake --build "$build" -j "$jobs"
 cmake --build "$build" --target windows_packages
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600

@@ -55,7 +55,13 @@ run_tests() {
     stop_hogs
   fi
   local log=$1/Testing/Temporary/LastTest.log skipped
-  grep -h '^Run as ' "$log" | sort -u | sed 's/^/Tests that need privileges: /' || true
+  # How the rows that need privileges ran, and how many of them (tests/support/privileged.sh);
+  # a test that stopped before it could say is named too.
+  local name
+  for name in $(awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 } /^Command: .*privileged\.sh/ { print name }' "$log"); do
+    grep -h "^Privileged rows of $name: " "$log" | sort -u | grep . ||
+      echo "Privileged rows of $name: it stopped before it could say how they ran (its output is above)"
+  done
   skipped=$(grep -hE '^SKIP(   :|:) ' "$log" | sort -u) || true
   [ -z "$skipped" ] || printf 'Skipped in %s, these rows did not run:\n%s\n' "$1" "$(sed 's/^/  /' <<<"$skipped")"
   return "$status"

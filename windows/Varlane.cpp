@@ -64,18 +64,6 @@ constexpr const char* kHintPieces[] = {
     "machine to reduce/enlarge it to the desired size.",
 };
 
-// Every label a list offers opens a pattern object of either bird: a label that matched
-// none would be a pick that silently opens nothing.
-static_assert([] {
-    for (int size : patterns::listedSizes) {
-        for (auto species : {documents::Species::Goshawk, documents::Species::RedTailedHawk}) {
-            if (patterns::patternObjectIndex(species, size) < 0)
-                return false;
-        }
-    }
-    return true;
-}());
-
 // What a list shows for a size in hundredths of an inch: "1.75-Inch".
 QString sizeLabel(int hundredths)
 {
@@ -201,42 +189,32 @@ void Varlane::fillHint()
         return;
     hintFilled = true;
     Text1->setFont(hintFont);
-    forms::ignoringErrors({[&] {
-        QString hint;
-        for (const char* piece : kHintPieces)
-            hint += QString::fromUtf8(piece);
-        Text1->setPlainText(hint);
-    }});
+    QString hint;
+    for (const char* piece : kHintPieces)
+        hint += QString::fromUtf8(piece);
+    Text1->setPlainText(hint);
 }
 
 void Varlane::Form_Load()
 {
-    forms::ignoringErrors({
-        [&] { forms::setOuterHeight(this, foldedOuterHeight); },
-        [&] { forms::setOuterWidth(this, outerWidth); },
-        [&] { fillSizeLists(); },
-    });
+    forms::setOuterHeight(this, foldedOuterHeight);
+    forms::setOuterWidth(this, outerWidth);
+    fillSizeLists();
 }
 
 void Varlane::fillSizeLists()
 {
-    forms::ignoringErrors({
-        [&] { Combo1->clear(); },
-        [&] { Combo2->clear(); },
-    });
+    Combo1->clear();
+    Combo2->clear();
     // Each size goes into the Goshawk list, then into the Red-Tailed Hawk list.
     for (int size : patterns::listedSizes) {
         const QString label = sizeLabel(size);
-        forms::ignoringErrors({
-            [&] { Combo1->addItem(label); },
-            [&] { Combo2->addItem(label); },
-        });
+        Combo1->addItem(label);
+        Combo2->addItem(label);
     }
     // A list selects the first entry it is given; the lists start with no choice made.
-    forms::ignoringErrors({
-        [&] { Combo1->setCurrentIndex(-1); },
-        [&] { Combo2->setCurrentIndex(-1); },
-    });
+    Combo1->setCurrentIndex(-1);
+    Combo2->setCurrentIndex(-1);
 }
 
 void Varlane::activatePatternFor(const QComboBox& list, documents::Species species)
@@ -274,11 +252,9 @@ void Varlane::Command2_Click()
 {
     const bool folded = Command2->text() == QLatin1String(hintCaption);
     fillHint(); // should the unfolding come before the first paint
-    forms::ignoringErrors({
-        [&] { forms::setOuterHeight(this, folded ? unfoldedOuterHeight : foldedOuterHeight); },
-        [&] { forms::setOuterWidth(this, outerWidth); },
-        [&] { Command2->setText(folded ? QStringLiteral("OK") : QString::fromUtf8(hintCaption)); },
-    });
+    forms::setOuterHeight(this, folded ? unfoldedOuterHeight : foldedOuterHeight);
+    forms::setOuterWidth(this, outerWidth);
+    Command2->setText(folded ? QStringLiteral("OK") : QString::fromUtf8(hintCaption));
 }
 
 void Varlane::announceFold()
@@ -290,7 +266,7 @@ void Varlane::announceFold()
 
 void Varlane::Current_Project_Click()
 {
-    forms::ignoringErrors({[this] { windows::previewWindow().show(); }});
+    windows::previewWindow().show();
 }
 
 void Varlane::AboutMe_Click()

@@ -31,7 +31,7 @@ inline constexpr DocumentEntry kDocuments[] = {
 };
 } // namespace detail
 
-// The twelve documents, Goshawk sizes first, each species from small to large.
+// The documents of DocumentSet.def, Goshawk sizes first, each species from small to large.
 constexpr std::span<const DocumentEntry> documentSet()
 {
     return detail::kDocuments;

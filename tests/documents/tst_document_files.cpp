@@ -1,4 +1,4 @@
-// The twelve files as a PDF reader meets them: layout, cross-references, trailer and
+// The document files as a PDF reader meets them: layout, cross-references, trailer and
 // page content parsed back from the bytes, each against its row of the document set; the
 // pinned digests of the drawings; the embedded copies; and how the writer and the build
 // tool fail.
@@ -196,7 +196,7 @@ void TestDocumentFiles::drawingsArePinned()
         QVERIFY2(fields.size() == 3 && fields[0].size() == 64 && fields[1].isEmpty(), line.constData());
         digests.insert(QString::fromLatin1(fields[2]), fields[0]);
     }
-    QStringList made;
+    QStringList made, differing;
     for (const DocumentEntry& entry : documentSet()) {
         made << entry.fileName;
         bool ok = false;
@@ -205,8 +205,11 @@ void TestDocumentFiles::drawingsArePinned()
         const QByteArray digest = QCryptographicHash::hash(QByteArrayView(content.data(), qsizetype(content.size())),
                                                            QCryptographicHash::Sha256)
                                       .toHex();
-        QVERIFY2(digests.value(entry.fileName) == digest, qPrintable(QString("%1  %2").arg(digest, entry.fileName)));
+        if (digests.value(entry.fileName) != digest)
+            differing << QString("%1  %2").arg(digest, entry.fileName);
     }
+    // Every drawing that differs at once, each as its line of content.sha256 would read.
+    QVERIFY2(differing.isEmpty(), qPrintable("drawn now, not as pinned:\n" + differing.join('\n')));
     made.sort();
     QCOMPARE(QStringList(digests.keys()), made);
 }
@@ -218,7 +221,10 @@ void TestDocumentFiles::embeddedCopies()
         QVERIFY(!onDisk.empty());
         QVERIFY2(patternDocument(r.species, r.sizeHundredths) == onDisk, r.fileName);
     }
-    QVERIFY(patternDocument(Species::Goshawk, 125).empty());
+    int between = documentSet()[0].sizeHundredths + 1; // a size carried by neither bird
+    while (documentIndex(Species::Goshawk, between) >= 0 || documentIndex(Species::RedTailedHawk, between) >= 0)
+        ++between;
+    QVERIFY(patternDocument(Species::Goshawk, between).empty());
     QVERIFY(patternDocument(Species::RedTailedHawk, 0).empty());
     QVERIFY(patternDocument(Species::Goshawk, 300).empty());
 }

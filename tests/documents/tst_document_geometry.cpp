@@ -3,6 +3,7 @@
 
 #include "support/DocumentReader.h"
 
+#include "patterns/ListedSizes.h"
 #include "patterns/documents/BaseDrawings.h"
 #include "patterns/documents/DocumentSet.h"
 
@@ -246,7 +247,7 @@ void TestDocumentGeometry::rows()
     QTest::addColumn<double>("width");
     QTest::addColumn<double>("top");
     QTest::addColumn<double>("lowest");
-    for (int size : {100, 175, 200, 225}) {
+    for (int size : jessamar::patterns::listedSizes) {
         QTest::addRow("Goshawk %d", size) << int(Species::Goshawk) << size << 259.40 << 264.45 << 0.0;
         QTest::addRow("Red-Tailed Hawk %d", size) << int(Species::RedTailedHawk) << size << 268.68 << 249.87 << 5.21;
     }

@@ -448,7 +448,7 @@ private slots:
             if (reachable(entry))
                 expected << patternName(entry);
         }
-        QCOMPARE(expected.size(), 8);
+        QCOMPARE(expected.size(), qsizetype(2 * listedSizes.size())); // each listed size, for both birds
         QStringList listed;
         const auto& patterns = guides.value(guide);
         for (auto it = patterns.begin(); it != patterns.end(); ++it) {
@@ -692,6 +692,37 @@ private slots:
         if (document.species == Species::RedTailedHawk && document.sizeHundredths == 225)
             expected << QStringLiteral("right tip");
         QVERIFY2(partsLost(lost) == expected, qPrintable(QStringLiteral("drawn: ") + describe(lost)));
+    }
+
+    // The guide's words before its A4 table name the sizes the table holds ("the 2.25-inch
+    // patterns reach nearly across a Letter page"), so that a size added to the table cannot
+    // leave them behind.
+    void a4ProseNamesTheA4Table()
+    {
+        QStringList patterns, sizes;
+        const auto& listed = guides.value(QString::fromUtf8(JESSAMAR_PRINTING_GUIDE));
+        for (auto it = listed.begin(); it != listed.end(); ++it) {
+            if (!it->hasA4)
+                continue;
+            patterns << it.key();
+            const QString size = it.key().section(QLatin1Char(' '), -1).chopped(5); // "2.25" of "2.25-Inch"
+            if (!sizes.contains(size))
+                sizes << size;
+        }
+        QVERIFY(!sizes.isEmpty());
+        std::sort(sizes.begin(), sizes.end(),
+                  [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
+        // "2.25", "2.25- and 2.5", "2-, 2.25- and 2.5"
+        QString named = sizes.last();
+        if (sizes.size() > 1)
+            named = sizes.mid(0, sizes.size() - 1).join(QStringLiteral("-, ")) + QStringLiteral("- and ") + named;
+        QFile file(QString::fromUtf8(JESSAMAR_PRINTING_GUIDE));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString guide = QString::fromUtf8(file.readAll()).simplified();
+        const QString where = QStringLiteral(" in docs/printing.md, recipe 3, for the A4 table's ")
+                              + patterns.join(QStringLiteral(", "));
+        const QString reach = QStringLiteral("the %1-inch patterns reach nearly across a Letter page").arg(named);
+        QVERIFY2(guide.contains(reach), qPrintable(QStringLiteral("no \"%1\"").arg(reach) + where));
     }
 
     void bottomGapsMatchTheDrawing_data() { guideMatchesTheDrawing_data(); }

@@ -3,6 +3,8 @@
 // list offers its entry; About is read whole. (What the program tells a screen reader as
 // things change needs a real accessibility bus: the desktop's screen reader test.)
 #include "forms/Accessibility.h"
+#include "patterns/PatternObject.h"
+#include "support/ListedSizes.h"
 #include "support/MainWindow.h"
 #include "support/Widgets.h"
 #include "windows/Author.h"
@@ -73,24 +75,17 @@ private slots:
                                << "Close"
                                << "" << int(QAccessible::Button);
         // A pattern object is never seen: it says so, and which pick opens its pattern, if any.
-        const char* birds[] = {"Goshawk", "Red-Tailed Hawk"};
-        const struct {
-            const char* inches;
-            const char* entry; // the list's entry that opens it, if one does
-        } sizes[] = {{"1", "1-Inch"}, {"1.5", nullptr},      {"1.75", "1.75-Inch"},
-                     {"2", "2-Inch"}, {"2.25", "2.25-Inch"}, {"2.5", nullptr}};
-        int object = 1;
-        for (const char* bird : birds) {
-            for (const auto& size : sizes) {
-                const QString name = QStringLiteral("%1 %2-inch pattern object").arg(bird, size.inches);
-                const QString description =
-                    size.entry
-                        ? QStringLiteral("Not shown. Its pattern opens when %1 is picked in the %2 hood size list.")
-                              .arg(size.entry, bird)
-                        : QStringLiteral("Not shown. No list offers this size.");
-                QTest::addRow("%s", qPrintable(name))
-                    << QStringLiteral("OLE%1").arg(object++) << name << description << int(QAccessible::Client);
-            }
+        for (const auto& object : jessamar::patterns::patternObjects) {
+            const QString bird =
+                object.species == jessamar::documents::Species::Goshawk ? "Goshawk" : "Red-Tailed Hawk";
+            const QString name =
+                QStringLiteral("%1 %2-inch pattern object").arg(bird).arg(object.sizeHundredths / 100.0);
+            const QString description =
+                support::isListed(object.sizeHundredths)
+                    ? QStringLiteral("Not shown. Its pattern opens when %1 is picked in the %2 hood size list.")
+                          .arg(support::sizeLabel(object.sizeHundredths), bird)
+                    : QStringLiteral("Not shown. No list offers this size.");
+            QTest::addRow("%s", qPrintable(name)) << object.name << name << description << int(QAccessible::Client);
         }
     }
 
@@ -113,12 +108,12 @@ private slots:
     }
 
     // Every stop of the tab order, whatever a later change adds to it, has a name; and the
-    // walk passes through all twelve pattern objects.
+    // walk passes through the two lists, the two buttons and every pattern object.
     void noFocusStopIsSilent()
     {
         child("Combo1")->setFocus();
         const QWidgetList stops = tabRound(window);
-        QCOMPARE(stops.size(), 16);
+        QCOMPARE(stops.size(), qsizetype(4 + jessamar::patterns::patternObjects.size()));
         for (QWidget* stop : stops)
             QVERIFY2(!accessibleText(stop, QAccessible::Name).isEmpty(), qPrintable(stop->objectName()));
     }
@@ -142,9 +137,9 @@ private slots:
         auto* combo = qobject_cast<QComboBox*>(child(list));
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down);
-        QCOMPARE(combo->currentText(), QStringLiteral("1-Inch"));
+        QCOMPARE(combo->currentText(), support::listedLabels()[0]);
         QCOMPARE(accessibleText(combo, QAccessible::Name), bird + QStringLiteral(" hood size"));
-        QCOMPARE(accessibleText(combo, QAccessible::Value), QStringLiteral("1-Inch"));
+        QCOMPARE(accessibleText(combo, QAccessible::Value), support::listedLabels()[0]);
     }
 
     // Orca reads a list's entry from its text (the desktop test hears each pick change it):
@@ -157,15 +152,16 @@ private slots:
         QVERIFY(text);
         QCOMPARE(text->characterCount(), 0);
         QCOMPARE(text->selectionCount(), 0);
-        for (auto [key, entry] : {std::pair{Qt::Key_Down, "1-Inch"}, std::pair{Qt::Key_Down, "1.75-Inch"},
-                                  std::pair{Qt::Key_Up, "1-Inch"}}) {
+        const QStringList labels = support::listedLabels();
+        for (auto [key, entry] : {std::pair{Qt::Key_Down, labels[0]}, std::pair{Qt::Key_Down, labels[1]},
+                                  std::pair{Qt::Key_Up, labels[0]}}) {
             QTest::keyClick(list, key);
-            QCOMPARE(list->currentText(), QLatin1String(entry));
-            QCOMPARE(text->text(0, text->characterCount()), QLatin1String(entry));
+            QCOMPARE(list->currentText(), entry);
+            QCOMPARE(text->text(0, text->characterCount()), entry);
             int start = -1, end = -1;
             QCOMPARE(text->selectionCount(), 1);
             text->selection(0, &start, &end);
-            QCOMPARE(std::pair(start, end), std::pair(0, int(qstrlen(entry))));
+            QCOMPARE(std::pair(start, end), std::pair(0, int(entry.size())));
         }
     }
 

@@ -3,6 +3,7 @@
 // icon the same hawk as the window's.
 #include "InstalledFiles.h"
 #include "assets/Pictures.h"
+#include "support/ListedSizes.h"
 #include "support/Run.h"
 
 #include <QDir>
@@ -101,6 +102,14 @@ private slots:
               QStringLiteral("<summary>"), QStringLiteral("<description>")})
             QVERIFY2(xml.contains(needed), qPrintable(needed));
         QVERIFY(!xml.contains('@')); // every placeholder filled in
+        // The sizes it names are those the lists offer.
+        QStringList sizes;
+        for (const QString& label : support::listedLabels())
+            sizes << label.chopped(5); // "1.75" of "1.75-Inch"
+        const QString last = sizes.takeLast();
+        const QString sentence = QStringLiteral("Patterns come in %1 inches")
+                                     .arg(sizes.isEmpty() ? last : sizes.join(", ") + " and " + last);
+        QVERIFY2(xml.simplified().contains(sentence), qPrintable(sentence));
     }
 
     // The launcher's icon at each size is the window's hawk: the 32-pixel one in the

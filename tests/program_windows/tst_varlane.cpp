@@ -1,6 +1,7 @@
 #include "forms/Lifetime.h"
 #include "forms/Twips.h"
 #include "support/CarriedDocuments.h"
+#include "support/ListedSizes.h"
 #include "support/MainWindow.h"
 #include "support/Widgets.h"
 #include "windows/Varlane.h"
@@ -15,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 using jessamar::forms::twipsToPixels;
 using jessamar::windows::Varlane;
@@ -70,7 +73,7 @@ private slots:
             QStringList entries;
             for (int i = 0; i < list->count(); ++i)
                 entries << list->itemText(i);
-            QCOMPARE(entries, (QStringList{"1-Inch", "1.75-Inch", "2-Inch", "2.25-Inch"}));
+            QCOMPARE(entries, support::listedLabels());
             QCOMPARE(list->currentIndex(), -1);
             QCOMPARE(list->currentText(), QString());
         }
@@ -86,20 +89,18 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         window = new Varlane;
         QLocale::setDefault(previous);
-        QCOMPARE(child<QComboBox>("Combo2")->itemText(1), QStringLiteral("1.75-Inch"));
-        QCOMPARE(child<QComboBox>("Combo1")->itemText(3), QStringLiteral("2.25-Inch"));
+        for (const char* name : {"Combo1", "Combo2"}) {
+            for (int i = 0; i < child<QComboBox>(name)->count(); ++i)
+                QCOMPARE(child<QComboBox>(name)->itemText(i), support::listedLabels()[i]);
+        }
     }
 
     void picksOpenTheirPattern_data()
     {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QStringList>("files");
-        QTest::newRow("Goshawk") << "Combo1"
-                                 << QStringList{"Gos_Hood_1-Inch.pdf", "Gos_Hood_1.75-Inch.pdf", "Gos_Hood_2-Inch.pdf",
-                                                "Gos_Hood_2.25-Inch.pdf"};
-        QTest::newRow("Red-Tailed Hawk") << "Combo2"
-                                         << QStringList{"Red-Tailed_Hood_1-Inch.pdf", "Red-Tailed_Hood_1.75-Inch.pdf",
-                                                        "Red-Tailed_Hood_2-Inch.pdf", "Red-Tailed_Hood_2.25-Inch.pdf"};
+        QTest::newRow("Goshawk") << "Combo1" << support::listedFiles("Gos_Hood_");
+        QTest::newRow("Red-Tailed Hawk") << "Combo2" << support::listedFiles("Red-Tailed_Hood_");
     }
 
     // Down and Up through the closed list open every size passed over, again on a second
@@ -110,10 +111,14 @@ private slots:
         QFETCH(QStringList, files);
         const QByteArray name = list.toLatin1();
         child(name)->setFocus();
-        pressDown(name, 5);
-        for (int i = 0; i < 3; ++i)
+        const int last = int(files.size()) - 1;
+        pressDown(name, last + 2);
+        for (int i = 0; i < last + 1; ++i)
             QTest::keyClick(child<QComboBox>(name), Qt::Key_Up);
-        QCOMPARE(opened(), (QStringList{files[0], files[1], files[2], files[3], files[2], files[1], files[0]}));
+        QStringList expected = files;
+        for (int i = last - 1; i >= 0; --i)
+            expected << files[i];
+        QCOMPARE(opened(), expected);
 
         for (const auto& call : desktop.documents) {
             const QByteArray expected = support::carriedDocument(call.fileName());
@@ -126,16 +131,23 @@ private slots:
 
     void unreachableObjectsAreCarriedButNeverOpened()
     {
-        for (const char* name : {"OLE2", "OLE6", "OLE8", "OLE12"}) {
-            auto* object = child<jessamar::patterns::PatternObject>(name);
+        QStringList unlisted;
+        for (const auto& row : jessamar::patterns::patternObjects) {
+            if (support::isListed(row.sizeHundredths))
+                continue;
+            auto* object = child<jessamar::patterns::PatternObject>(row.name);
             QVERIFY(!object->document().empty());
             QVERIFY(object->sourceDocumentPath().startsWith("C:\\Program Files\\Adobe\\Acrobat 4.0\\PDF Output\\"));
+            unlisted << QLatin1Char('_') + support::sizeLabel(row.sizeHundredths);
         }
-        pressDown("Combo1", 4);
-        pressDown("Combo2", 4);
-        for (const QString& name : opened())
-            QVERIFY2(!name.contains("1.5-") && !name.contains("2.5-"), qPrintable(name));
-        QCOMPARE(desktop.documents.size(), std::size_t(8));
+        const int sizes = int(jessamar::patterns::listedSizes.size());
+        pressDown("Combo1", sizes);
+        pressDown("Combo2", sizes);
+        for (const QString& name : opened()) {
+            for (const QString& label : unlisted)
+                QVERIFY2(!name.contains(label), qPrintable(name));
+        }
+        QCOMPARE(desktop.documents.size(), std::size_t(2 * sizes));
     }
 
     void aFailingOpenIsSilentAndTheNextPickWorks()
@@ -143,12 +155,12 @@ private slots:
         const auto windowsBefore = QApplication::topLevelWidgets().size();
         desktop.failing = true;
         pressDown("Combo1", 2);
-        QCOMPARE(child<QComboBox>("Combo1")->currentText(), QStringLiteral("1.75-Inch"));
+        QCOMPARE(child<QComboBox>("Combo1")->currentText(), support::listedLabels()[1]);
         QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
         QCOMPARE(QApplication::activeWindow(), window.data());
         desktop.reset();
         pressDown("Combo1", 1);
-        QCOMPARE(opened(), QStringList{"Gos_Hood_2-Inch.pdf"});
+        QCOMPARE(opened(), QStringList{support::listedFiles("Gos_Hood_")[2]});
     }
 
     // Silent unless switched on; then a pick tells what it activated and why nothing opened.
@@ -157,14 +169,19 @@ private slots:
         QTest::addColumn<QString>("rules");
         QTest::addColumn<bool>("failing");
         QTest::addColumn<QStringList>("expected");
+        // The second size of the Goshawk list ("1.75-Inch", OLE3).
+        const QString size = support::listedLabels()[1];
+        const QString object =
+            QString::fromLatin1(support::patternObjectOf(jessamar::documents::Species::Goshawk, 1).name);
+        const QString picked = QStringLiteral("jessamar.pick: Combo1 picked %1 and activates %2").arg(size, object);
+        const QString hands = QStringLiteral("jessamar.pick: %1 hands ").arg(object);
         QTest::newRow("by default") << QString() << true << QStringList{};
-        QTest::newRow("switched on") << "jessamar.pick.debug=true" << false
-                                     << QStringList{"jessamar.pick: Combo1 picked 1.75-Inch and activates OLE3",
-                                                    "jessamar.pick: OLE3 hands "};
+        QTest::newRow("switched on") << "jessamar.pick.debug=true" << false << QStringList{picked, hands};
         QTest::newRow("switched on, no viewer")
             << "jessamar.*.debug=true" << true
-            << QStringList{"jessamar.pick: Combo1 picked 1.75-Inch and activates OLE3", "jessamar.pick: OLE3 hands ",
-                           "jessamar.pick: OLE3 did not open: the desktop has no viewer for the document"};
+            << QStringList{picked, hands,
+                           QStringLiteral("jessamar.pick: %1 did not open: the desktop has no viewer for the document")
+                               .arg(object)};
     }
 
     void picksAreLoggedOnlyWhenAsked()
@@ -212,7 +229,7 @@ private slots:
         QCOMPARE(button->text(), QStringLiteral("Don't see the size you want?"));
         QCOMPARE(window->size(), folded);
         QCOMPARE(window->pos(), topLeft);
-        QCOMPARE(child<QComboBox>("Combo2")->currentText(), QStringLiteral("2-Inch"));
+        QCOMPARE(child<QComboBox>("Combo2")->currentText(), support::listedLabels()[2]);
         QCOMPARE(child<QComboBox>("Combo1")->currentIndex(), -1);
     }
 
@@ -258,17 +275,35 @@ private slots:
         QVERIFY(!hint->textCursor().hasSelection());
     }
 
+    // From the Goshawk list the focus passes that bird's pattern objects, then the other
+    // list and its bird's objects, then the buttons, and comes back: each object after its
+    // own bird's list, in the order of their tab indexes.
     void tabOrderPassesThroughThePatternObjects()
     {
-        QWidget* focus = child("Combo1");
+        QStringList expected;
+        for (const char* list : {"Combo2", "Command1"}) {
+            const auto bird = QLatin1String(list) == "Combo2" ? jessamar::documents::Species::Goshawk
+                                                              : jessamar::documents::Species::RedTailedHawk;
+            std::vector<jessamar::patterns::PatternObject::Row> objects;
+            for (const auto& row : jessamar::patterns::patternObjects) {
+                if (row.species == bird)
+                    objects.push_back(row);
+            }
+            std::sort(objects.begin(), objects.end(),
+                      [](const auto& a, const auto& b) { return a.tabIndex < b.tabIndex; });
+            for (const auto& row : objects)
+                expected << row.name;
+            expected << list;
+        }
+        expected << "Command2"
+                 << "Combo1";
         QStringList visited;
-        for (int i = 0; i < 16; ++i) {
+        for (qsizetype i = 0; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            focus = QApplication::focusWidget();
+            QWidget* focus = QApplication::focusWidget();
             visited << (focus ? focus->objectName() : QStringLiteral("(none)"));
         }
-        QCOMPARE(visited, (QStringList{"OLE1", "OLE2", "OLE3", "OLE4", "OLE5", "OLE6", "Combo2", "OLE7", "OLE8", "OLE9",
-                                       "OLE10", "OLE11", "OLE12", "Command1", "Command2", "Combo1"}));
+        QCOMPARE(visited, expected);
     }
 
     // What the table must make true: visible controls stand apart and inside the client

@@ -4,6 +4,7 @@
 # Usage: tst_pick_opens_viewer.sh PROGRAM DOCUMENT_DIR
 program=$1 documents=$2
 source "$(dirname "$0")/../support/xsession.sh"
+source "$(dirname "$0")/../support/test_tables.sh"
 
 fake_application fake-viewer 'application/pdf;'
 record_the_opener
@@ -24,16 +25,16 @@ pick() { # pick KEY FILE
     expected+=("$2")
     wait_for_count "$count"
 }
-for size in 1 1.75 2 2.25; do pick Down "Gos_Hood_$size-Inch.pdf"; done
-for i in $(seq 7); do xdotool key Tab; done
-for size in 1 1.75 2 2.25; do pick Down "Red-Tailed_Hood_$size-Inch.pdf"; done
+for size in "${LISTED_SIZES[@]}"; do pick Down "Gos_Hood_$size-Inch.pdf"; done
+for i in $(seq "$TABS_TO_RED_TAILED_LIST"); do xdotool key Tab; done
+for size in "${LISTED_SIZES[@]}"; do pick Down "Red-Tailed_Hood_$size-Inch.pdf"; done
 # The About window opens only once the program has handled every key before the click; once
 # what it started has ended, every document it handed over is here.
 open_about >/dev/null
 settled
 
 mapfile -t handed < <(ls "$HANDED")
-check '[ ${#handed[@]} -eq 8 ]' "eight documents handed over, got ${#handed[@]}: ${handed[*]}"
+check '[ ${#handed[@]} -eq ${#expected[@]} ]' "${#expected[@]} documents handed over, got ${#handed[@]}: ${handed[*]}"
 for i in "${!expected[@]}"; do
     file=${handed[$i]:-}
     check '[[ "$file" == *"-fake-viewer-${expected[$i]}" ]]' "pick $((i + 1)) handed ${expected[$i]}, got '$file'"
@@ -45,8 +46,8 @@ for f in "$HANDOVER"/*; do
     check '[ -f "$f" ] && [ ! -L "$f" ] && [ "$(stat -c %a "$f")" = 600 ]' "$(basename "$f") is a plain 0600 file"
 done
 check '[ "$(cat "$SESSION/victim")" = "the user'"'"'s own file" ]' "the planted link's target is untouched"
-check '[ "$(ls -A "$HANDOVER" | wc -l)" -eq 8 ]' "one handover file per picked document, nothing left over"
+check '[ "$(ls -A "$HANDOVER" | wc -l)" -eq ${#expected[@]} ]' "one handover file per picked document, nothing left over"
 check 'kill -0 $PROGRAM' "the program is still running"
 check '[ ! -s "$SESSION/program.err" ]' "the program printed nothing, got: $(cat "$SESSION/program.err")"
 
-finish "8 picks handed over exactly"
+finish "${#expected[@]} picks handed over exactly"

@@ -8,6 +8,9 @@ program=$1 address=$2
 here=$(dirname "$0")
 source "$here/../support/xsession.sh"
 source "$here/screen_reader.sh"
+source "$here/../support/test_tables.sh"
+# The Goshawk list's first three sizes ("1", "1.75", "2").
+one=${LISTED_SIZES[0]}-Inch two=${LISTED_SIZES[1]}-Inch three=${LISTED_SIZES[2]}-Inch
 
 fake_application fake-viewer 'application/pdf;'
 fake_application fake-browser 'x-scheme-handler/https;x-scheme-handler/http;'
@@ -37,11 +40,11 @@ pick() { # pick DOCUMENT KEY...: presses the keys and waits for the document
     expected+=("$document")
     wait_for_count "${#expected[@]}"
 }
-pick Gos_Hood_1-Inch.pdf alt+Down Return     # from the open list
-pick Gos_Hood_1.75-Inch.pdf Down              # through the closed list
-pick Gos_Hood_2-Inch.pdf Down
-pick Gos_Hood_1.75-Inch.pdf Up
-pick Gos_Hood_1.75-Inch.pdf alt+Down Return  # the same size again opens it again
+pick "Gos_Hood_$one.pdf" alt+Down Return # from the open list
+pick "Gos_Hood_$two.pdf" Down             # through the closed list
+pick "Gos_Hood_$three.pdf" Down
+pick "Gos_Hood_$two.pdf" Up
+pick "Gos_Hood_$two.pdf" alt+Down Return  # the same size again opens it again
 # A second hand-over of a pick would come within milliseconds, and before the program
 # handles the click that opens About; once what it started has ended, it would be here.
 open_about >/dev/null
@@ -55,11 +58,11 @@ for i in "${!expected[@]}"; do
 done
 check 'kill -0 $PROGRAM' "the program is still running"
 # The same size again is no change of the list's text.
-check '/usr/bin/python3 "$SCREEN_READER" picks "$HEARD_EVENTS" "Goshawk hood size" 1-Inch 1.75-Inch 2-Inch 1.75-Inch' "each pick is told as the list's text"
+check '/usr/bin/python3 "$SCREEN_READER" picks "$HEARD_EVENTS" "Goshawk hood size" "$one" "$two" "$three" "$two"' "each pick is told as the list's text"
 # Opened, the list tells of the entry it opens on.
 before=$(wc -l <"$HEARD_EVENTS")
 xdotool key alt+Down
-check '/usr/bin/python3 "$SCREEN_READER" opens "$HEARD_EVENTS" "$before" 1.75-Inch' "the open list tells of its entry"
+check '/usr/bin/python3 "$SCREEN_READER" opens "$HEARD_EVENTS" "$before" "$two"' "the open list tells of its entry"
 xdotool key Escape
 
 finish "the screen reader finds every control; every pick handed over once"

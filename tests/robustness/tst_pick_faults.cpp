@@ -3,6 +3,7 @@
 #include "patterns/documents/Documents.h"
 #include "platform/Handover.h"
 #include "support/Files.h"
+#include "support/ListedSizes.h"
 #include "support/MainWindow.h"
 #include "support/Privileges.h"
 #include "windows/Varlane.h"
@@ -316,10 +317,10 @@ private slots:
 
         clear();
         desktop.clear();
-        press(Qt::Key_Down); // "1.75-Inch"
+        press(Qt::Key_Down); // the second size, "1.75-Inch"
         press(Qt::Key_Up); // "1-Inch" again, where the fault was
         QCOMPARE(desktop.documents.size(), std::size_t(2));
-        QCOMPARE(desktop.documents[0].bytes, document(175));
+        QCOMPARE(desktop.documents[0].bytes, document(jessamar::patterns::listedSizes[1]));
         QCOMPARE(desktop.documents[1].path, firstName());
         QCOMPARE(desktop.documents[1].bytes, document(100));
         QCOMPARE(mode(firstName()), 0600);
@@ -327,7 +328,7 @@ private slots:
         // Once its writer is gone, the part file that was still written is a leftover too.
         if (fault == "stale-parts")
             QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                     QStringList({kept[0], "Gos_Hood_1-Inch.pdf", "Gos_Hood_1.75-Inch.pdf"}));
+                     QStringList({kept[0], "Gos_Hood_1-Inch.pdf", support::listedFiles("Gos_Hood_")[1]}));
     }
 };
 

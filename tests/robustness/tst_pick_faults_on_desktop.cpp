@@ -4,6 +4,7 @@
 #include "support/Children.h"
 #include "support/DesktopApplications.h"
 #include "support/Files.h"
+#include "support/ListedSizes.h"
 #include "support/MainWindow.h"
 #include "windows/Varlane.h"
 
@@ -217,13 +218,14 @@ class TestPickFaultsOnDesktop : public QObject, support::MainWindowFixture {
         QCOMPARE(goshawk()->currentText(), QStringLiteral("1-Inch"));
     }
 
-    // The next pick, "1.75-Inch", reaches the viewer whole.
+    // The next pick, the second size ("1.75-Inch"), reaches the viewer whole.
     void expectTheNextPickToWork()
     {
         QTest::keyClick(goshawk(), Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(handedFiles().size(), 1, 20000);
-        QVERIFY(handedFiles().first().endsWith("-fake-viewer-Gos_Hood_1.75-Inch.pdf"));
-        const auto expected = jessamar::documents::patternDocument(jessamar::documents::Species::Goshawk, 175);
+        QVERIFY(handedFiles().first().endsWith("-fake-viewer-" + support::listedFiles("Gos_Hood_")[1]));
+        const auto expected = jessamar::documents::patternDocument(jessamar::documents::Species::Goshawk,
+                                                                   jessamar::patterns::listedSizes[1]);
         QFile file(handed() + "/" + handedFiles().first());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray(expected.data(), qsizetype(expected.size())));
@@ -346,18 +348,18 @@ private slots:
                 QCOMPARE(pick(1, "-xdg-open-Gos_Hood_1-Inch.pdf"), QString());
             }
             QVERIFY2(bus.listen(), "nothing listened on the session bus");
-            QCOMPARE(pick(2, "-fake-viewer-Gos_Hood_1.75-Inch.pdf"), QString());
+            QCOMPARE(pick(2, "-fake-viewer-" + support::listedFiles("Gos_Hood_")[1]), QString());
             QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
         } else if (fault == "bus-ends") {
             QVERIFY2(bus.listen(), "nothing listened on the session bus");
             QCOMPARE(pick(1, "-fake-viewer-Gos_Hood_1-Inch.pdf"), QString());
             QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
             bus.stop();
-            QCOMPARE(pick(2, "-fake-viewer-Gos_Hood_1.75-Inch.pdf"), QString());
+            QCOMPARE(pick(2, "-fake-viewer-" + support::listedFiles("Gos_Hood_")[1]), QString());
             // A bus back at the same address hears of the next launch.
             QVERIFY2(bus.start(), "the session bus did not start again");
             QVERIFY2(bus.listen(), "nothing listened on the session bus");
-            QCOMPARE(pick(3, "-fake-viewer-Gos_Hood_2-Inch.pdf"), QString());
+            QCOMPARE(pick(3, "-fake-viewer-" + support::listedFiles("Gos_Hood_")[2]), QString());
             QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
         } else if (fault == "inherited") {
             // A descriptor that the program's parent left open, as a shell does.
@@ -382,7 +384,7 @@ private slots:
             ::sigemptyset(&blocked);
             ::sigaddset(&blocked, SIGUSR2);
             ::pthread_sigmask(SIG_BLOCK, &blocked, &ownMask);
-            const QString reached = pick(2, "-fake-viewer-Gos_Hood_1.75-Inch.pdf");
+            const QString reached = pick(2, "-fake-viewer-" + support::listedFiles("Gos_Hood_")[1]);
             ::pthread_sigmask(SIG_SETMASK, &ownMask, nullptr);
             ::sigaction(SIGQUIT, &ownQuit, nullptr);
             ::sigaction(SIGINT, &ownInterrupt, nullptr);

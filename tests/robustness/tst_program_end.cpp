@@ -59,9 +59,12 @@ void scheduleTheUser()
 
 Q_COREAPP_STARTUP_FUNCTION(scheduleTheUser)
 
-int main(int argc, char** argv)
+int main(int, char** argv)
 {
-    const int status = jessamar::runProgram(argc, argv);
+    // Started as a user starts it, without the options a test runner passes to its tests
+    // (under Wine "-o -,txt"), which the program would refuse.
+    char* arguments[] = {argv[0], nullptr};
+    const int status = jessamar::runProgram(1, arguments);
     if (status != 0)
         fail("Close did not end the program with status 0");
     if (g_failures == 0)

@@ -3,6 +3,7 @@
 #include "forms/Twips.h"
 #include "patterns/documents/Documents.h"
 #include "support/CarriedDocuments.h"
+#include "support/ListedSizes.h"
 #include "support/MainWindow.h"
 #include "support/OffscreenMessages.h"
 #include "support/Widgets.h"
@@ -35,7 +36,7 @@ using jessamar::windows::Varlane;
 
 namespace {
 
-const QStringList kSizes = {"1-Inch", "1.75-Inch", "2-Inch", "2.25-Inch"};
+const QStringList kSizes = support::listedLabels();
 
 bool isWindowOfOurs(QWidget* widget)
 {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows program under Wine on a real X desktop: the main window appears with its
-# title; all eight sizes, picked by keyboard, hand the right documents byte for byte to the
+# title; every listed size of both lists, picked by keyboard, hand the right documents byte for byte to the
 # PDF application registered in the test's own prefix, and the log (JESSAMAR_LOG) says so
 # with the paths as text; the About window's link hands over its address, and the About
 # window has no taskbar button (Wine shows Windows' rule for an owned window as the X11
@@ -12,6 +12,7 @@ wine_env=$1 program=$2 recorder=$3 documents=$4 address=$5
 source "$(dirname "$0")/../support/xsession.sh"
 source "$wine_env"
 source "$(dirname "$0")/wine.sh"
+source "$(dirname "$0")/../support/test_tables.sh"
 wine_prefix_ready desktop
 trap 'wineserver -k 2>/dev/null || true; cleanup' EXIT
 start_desktop
@@ -39,15 +40,16 @@ pick() {
     wait_until '[ -f "$HANDED/$file" ]' "the pick to hand over $file"
     check 'cmp -s "$HANDED/$file" "$documents/$file"' "the pick hands over $file byte for byte"
 }
-# The Goshawk list has the focus at start; seven presses of Tab pass the six pattern
-# objects and reach the Red-Tailed Hawk list.
-for size in 1 1.75 2 2.25; do pick Combo1 "Gos_Hood_$size-Inch.pdf"; done
+# The Goshawk list has the focus at start; Tab passes its bird's pattern objects and
+# reaches the Red-Tailed Hawk list.
+for size in "${LISTED_SIZES[@]}"; do pick Combo1 "Gos_Hood_$size-Inch.pdf"; done
 activate "$WINDOW"
-xdotool key --clearmodifiers --delay 100 Tab Tab Tab Tab Tab Tab Tab
-for size in 1 1.75 2 2.25; do pick Combo2 "Red-Tailed_Hood_$size-Inch.pdf"; done
+for i in $(seq "$TABS_TO_RED_TAILED_LIST"); do xdotool key --clearmodifiers --delay 100 Tab; done
+for size in "${LISTED_SIZES[@]}"; do pick Combo2 "Red-Tailed_Hood_$size-Inch.pdf"; done
 # The log names the file it hands over and what the open call was given, as Windows spells them.
-handover='C:\users\'"$(whoami)"'\AppData\Local\jessamar\Red-Tailed_Hood_2.25-Inch.pdf'
-check 'tr -d "\r" <"$LOG" | grep -qxF "jessamar.pick: OLE11 hands $handover to the desktop"' "the log names the handed file: $(tail -n 3 "$LOG" | tr '\n' '|')"
+last=Red-Tailed_Hood_${LISTED_SIZES[-1]}-Inch.pdf
+handover='C:\users\'"$(whoami)"'\AppData\Local\jessamar\'"$last"
+check 'tr -d "\r" <"$LOG" | grep -F " hands $handover to the desktop" | grep -q "^jessamar.pick: OLE[0-9]* hands "' "the log names the handed file: $(tail -n 3 "$LOG" | tr '\n' '|')"
 check 'tr -d "\r" <"$LOG" | grep -qxF "jessamar.open: opening the document $handover"' "the log names what the open call was given"
 crlf=$(grep -c $'\r$' "$LOG") lines=$(wc -l <"$LOG")
 check '[ "$crlf" = "$lines" ]' "the log's lines end in CR LF, as Windows' text files do: $crlf of $lines"

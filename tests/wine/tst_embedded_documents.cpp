@@ -1,10 +1,11 @@
-// The Windows program carries the same twelve documents, byte for byte, as a Linux build of
+// The Windows program carries the same documents, byte for byte, as a Linux build of
 // the tree writes them: a build of its own (as the Linux package is built), not the
 // generator whose output the Windows build embeds, so that documents that came out
 // differently from one build to the next would show here.
 
 #include "patterns/documents/DocumentSet.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -18,7 +19,9 @@ private slots:
         QTest::addColumn<int>("entry");
         for (std::size_t i = 0; i < documentSet().size(); ++i)
             QTest::newRow(documentSet()[i].fileName) << int(i);
-        QCOMPARE(documentSet().size(), std::size_t(12));
+        // And no document that the Linux build writes is missing here.
+        QCOMPARE(QDir(QStringLiteral(JESSAMAR_LINUX_DOCUMENT_DIR)).entryList({QStringLiteral("*.pdf")}).size(),
+                 qsizetype(documentSet().size()));
     }
     void sameAsTheLinuxBuild()
     {

@@ -1,4 +1,4 @@
-// Makes the twelve pattern documents and a C++ source that embeds their bytes.
+// Makes the pattern documents of DocumentSet.def and a C++ source that embeds their bytes.
 //
 //   make_documents OUTPUT_DIR EMBEDDED_SOURCE [--report]
 //
