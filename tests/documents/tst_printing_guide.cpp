@@ -719,8 +719,8 @@ private slots:
         QFile file(QString::fromUtf8(JESSAMAR_PRINTING_GUIDE));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString guide = QString::fromUtf8(file.readAll()).simplified();
-        const QString where = QStringLiteral(" in docs/printing.md, recipe 3, for the A4 table's ")
-                              + patterns.join(QStringLiteral(", "));
+        const QString where =
+            QStringLiteral(" in docs/printing.md, recipe 3, for the A4 table's ") + patterns.join(QStringLiteral(", "));
         const QString reach = QStringLiteral("the %1-inch patterns reach nearly across a Letter page").arg(named);
         QVERIFY2(guide.contains(reach), qPrintable(QStringLiteral("no \"%1\"").arg(reach) + where));
     }
