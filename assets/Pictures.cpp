@@ -43,12 +43,14 @@ QIcon iconWithDouble(const char* name)
 
 QIcon mainIcon()
 {
-    // A window's icon needs the 32-pixel drawing and the 64 for doubled screens. Qt decodes
-    // every file added here at once, and the window system is sent every size as one
-    // property before the window maps: the 128 and 256 cost start-up a fifth of its work
-    // and stay with the launcher, which takes them from the installed icon theme.
+    // A window's icon needs the 32-pixel drawing, the 16 drawn for title bars (the 32 scaled
+    // down blurs) and the 64 for doubled screens. Qt decodes every file added here at once,
+    // and the window system is sent every size as one property before the window maps: the
+    // 128 and 256 cost start-up a fifth of its work and stay with the launcher, which takes
+    // them from the installed icon theme.
     QIcon icon(QStringLiteral(":/assets/Varlane.ico"));
     icon.addFile(QStringLiteral(":/assets/hicolor/64x64/apps/org.jessamar.Jessamar.png"), QSize(64, 64));
+    icon.addFile(QStringLiteral(":/assets/jessamar-16.png"), QSize(16, 16));
     return icon;
 }
 

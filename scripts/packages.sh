@@ -40,12 +40,13 @@ PRINT_BENCH_PACKAGES=(
 )
 
 # To build for Windows and test there: MinGW-w64, the build machine's Qt tools and what
-# takes Debian's Qt source and builds it, the packagers, and Wine with its Tahoma.
+# takes Debian's Qt source and builds it, the packagers, Wine with its Tahoma, and DejaVu
+# Sans Condensed, which a stock Wine prefix draws the windows in.
 WINDOWS_PACKAGES=(
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   qt6-base-dev-tools ninja-build perl dpkg-dev
   nsis
-  wine64 fonts-wine
+  wine64 fonts-wine fonts-dejavu-extra
 )
 
 # To check or apply the sources' format (scripts/format.sh).

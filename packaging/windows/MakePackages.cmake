@@ -66,9 +66,11 @@ file(MAKE_DIRECTORY ${work})
 file(WRITE ${work}/files.nsh "${install_lines}")
 file(WRITE ${work}/removals.nsh "${remove_lines}")
 file(WRITE ${work}/handover.nsh "${handover_lines}")
+# A $ in the address would start an NSIS variable.
+string(REPLACE "$" "$$" ADDRESS "${ADDRESS}")
 execute_process(COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
     "-DPRODUCT=${PRODUCT}" "-DMAKER=${MAKER}" "-DVERSION=${VERSION}"
-    "-DICON=${ICON}" "-DOUTFILE=${INSTALLER}" "-DLISTS=${work}" "-DSIZE_KB=${size_kb}"
+    "-DICON=${ICON}" "-DPICTURE=${PICTURE}" "-DADDRESS=${ADDRESS}" "-DOUTFILE=${INSTALLER}" "-DLISTS=${work}" "-DSIZE_KB=${size_kb}"
     "-DRUNNING_MUTEX=${RUNNING_MUTEX}" "-DHANDOVER_FOLDER=${HANDOVER_FOLDER}"
     ${NSIS_SCRIPT}
   COMMAND_ERROR_IS_FATAL ANY)

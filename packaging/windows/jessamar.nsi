@@ -2,8 +2,8 @@
 ; programs folder, a Start-menu entry with the hawk, an entry in Apps & features, and an
 ; uninstaller that takes away every file the installer put down and the copies of the
 ; patterns the program handed to the viewer. Neither touches a file while the program runs.
-; makensis -DPRODUCT= -DMAKER= -DVERSION= -DICON= -DOUTFILE= -DLISTS= -DSIZE_KB=
-;          -DRUNNING_MUTEX= -DHANDOVER_FOLDER= jessamar.nsi
+; makensis -DPRODUCT= -DMAKER= -DVERSION= -DICON= -DPICTURE= -DADDRESS= -DOUTFILE= -DLISTS=
+;          -DSIZE_KB= -DRUNNING_MUTEX= -DHANDOVER_FOLDER= jessamar.nsi
 ; A 64-bit installer for a 64-bit program: it needs no 32-bit layer of Windows (or Wine).
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -14,6 +14,7 @@ ManifestDPIAware true
 !include MUI2.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
+!define RUN_ONCE_KEY "Software\Microsoft\Windows\CurrentVersion\RunOnce"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -22,6 +23,8 @@ InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
+; The program's own name at the foot of every page, not the tool's.
+BrandingText "${PRODUCT} ${VERSION}"
 
 VIProductVersion "${VERSION}.0.0"
 VIAddVersionKey /LANG=1033 "ProductName" "${PRODUCT}"
@@ -33,8 +36,14 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright © 2002 ${MAKER}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+; The hawk beside the first and the last page.
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${PICTURE}"
+; Cancel and Escape ask before they end the installer.
+!define MUI_ABORTWARNING
+!define MUI_UNABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\jessamar.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "&Run ${PRODUCT}"
+!insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -80,9 +89,11 @@ Section
       SetErrorLevel 2
       Abort
     ${EndIf}
-    ; Run in place, it cannot take itself away.
+    ; Run in place, it cannot take itself away, and leaves that to the next sign-in; it
+    ; goes now, and so does that task, whose folder this version is put into.
     Delete "$1\Uninstall.exe"
     RMDir "$1"
+    DeleteRegValue HKCU "${RUN_ONCE_KEY}" "${PRODUCT} uninstaller"
   ${EndIf}
 !include "${LISTS}/files.nsh"
   SetOutPath "$INSTDIR"
@@ -96,7 +107,12 @@ Section
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\jessamar.exe,0"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  ; Run in place (_?=), the quiet uninstaller is waited for and its status is the answer:
+  ; 0 when it took the program away, 2 when it refused because the program runs. Run from
+  ; the copy in Temp that an uninstaller otherwise makes, it would return 0 at once.
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "URLInfoAbout" "${ADDRESS}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "HelpLink" "${ADDRESS}"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
@@ -114,6 +130,12 @@ Section "Uninstall"
   Delete "$INSTDIR\Uninstall.exe"
   ; Only when empty: files the user put there stay.
   RMDir "$INSTDIR"
+  ; Run in place, the uninstaller's own file is in use until it ends: Windows takes it and
+  ; the folder away at the next sign-in, unless the program was installed there again.
+  ${If} ${FileExists} "$INSTDIR\Uninstall.exe"
+    WriteRegStr HKCU "${RUN_ONCE_KEY}" "${PRODUCT} uninstaller" \
+      '"$SYSDIR\cmd.exe" /d /c if not exist "$INSTDIR\jessamar.exe" (del /f /q "$INSTDIR\Uninstall.exe" & rmdir "$INSTDIR")'
+  ${EndIf}
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   ; The copies of the patterns that the program handed to the viewer, and what an
   ; interrupted hand-over left; the folder goes only when nothing else is in it.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTest>
 #include <QtEndian>
 
@@ -92,6 +93,8 @@ private slots:
     void previewPicture();
     void hicolorIcons_data();
     void hicolorIcons();
+    void smallIcon();
+    void installerPicture();
     void accessors();
     void sharpPictures_data();
     void sharpPictures();
@@ -356,6 +359,70 @@ void TestAssets::hicolorIcons()
         for (int x = 0; x < 32; ++x)
             differ += (qAlpha(small.pixel(x, y)) >= 128) != (qAlpha(icon.pixel(x, y)) > 0);
     QVERIFY2(differ < 40, qPrintable(QString::number(differ)));
+}
+
+// At 16 pixels the hawk is drawn for the pixel grid: no half-covered edge, the red eye
+// kept, the same outline as the drawing at that size; the program file and the window
+// both show this image there.
+void TestAssets::smallIcon()
+{
+    const QImage image =
+        QImage(QStringLiteral(JESSAMAR_ASSETS_DIR "/jessamar-16.png"), "PNG").convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.size(), QSize(16, 16));
+    const QImage drawing = QImage(QStringLiteral(JESSAMAR_ASSETS_DIR "/hicolor/32x32/apps/org.jessamar.Jessamar.png"))
+                               .scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               .convertToFormat(QImage::Format_ARGB32);
+    int differ = 0, red = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const QRgb c = image.pixel(x, y);
+            QVERIFY2(qAlpha(c) == 0 || qAlpha(c) == 255,
+                     qPrintable(QStringLiteral("(%1, %2) is half covered").arg(x).arg(y)));
+            red += qAlpha(c) && isRed(c);
+            differ += (qAlpha(drawing.pixel(x, y)) >= 128) != (qAlpha(c) > 0);
+        }
+    QVERIFY(red > 0);
+    // Placed by hand, the outline runs up to a pixel off the scaled drawing's (31 pixels of
+    // the 256 here); another picture differs in far more.
+    QVERIFY2(differ <= 40, qPrintable(QStringLiteral("%1 pixels differ from the drawing's cover").arg(differ)));
+
+    QImageReader program(QStringLiteral(JESSAMAR_ASSETS_DIR "/jessamar.ico"), "ICO");
+    bool found = false;
+    for (int i = 0; i < program.imageCount() && !found; ++i) {
+        program.jumpToImage(i);
+        const QImage entry = program.read();
+        if (entry.size() == QSize(16, 16)) {
+            found = true;
+            QCOMPARE(entry.convertToFormat(QImage::Format_ARGB32), image);
+        }
+    }
+    QVERIFY2(found, "the program file's icon has no 16-pixel image");
+    QCOMPARE(assets::mainIcon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32), image);
+}
+
+// The side picture of the installer's first and last pages: the size those pages show, a
+// format every Windows loads, and the main hawk on it, red eye and all.
+void TestAssets::installerPicture()
+{
+    QFile file(QStringLiteral(JESSAMAR_ASSETS_DIR "/installer.bmp"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray d = file.readAll();
+    QCOMPARE(d.left(2), QByteArray("BM"));
+    QCOMPARE(qsizetype(u32(d, 2)), d.size());
+    QCOMPARE(i32(d, 18), 164);
+    QCOMPARE(i32(d, 22), 314); // positive: bottom-up
+    QCOMPARE(u16(d, 28), 24);
+    QCOMPARE(u32(d, 30), 0u); // uncompressed
+    const QImage image = QImage::fromData(d, "BMP");
+    QCOMPARE(image.size(), QSize(164, 314));
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            red += isRed(image.pixel(x, y));
+    QVERIFY2(red > 50, qPrintable(QString::number(red)));
+    // Sky above the bird: no stock picture of the tool's own.
+    QCOMPARE(image.pixel(80, 4), image.pixel(4, 4));
+    QVERIFY(qBlue(image.pixel(80, 4)) > qRed(image.pixel(80, 4)));
 }
 
 void TestAssets::accessors()

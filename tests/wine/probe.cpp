@@ -2,10 +2,12 @@
 // the tests' shell scripts (one line a fact, UTF-8, on standard output):
 //   probe.exe shortcut LNK  the target, icon and description of a shortcut
 //   probe.exe dialog TEXT   the shown window one of whose controls reads TEXT: its X window,
-//                           its title, and each control's class, text and check state;
-//                           exit status 1 when there is none
+//                           its title, and each control's class, text and check state, and
+//                           the size of a picture it shows; exit status 1 when there is none
 //   probe.exe process NAME  exit status 0 while a process of that file name runs (in this
 //                           Wine prefix), 1 when none does
+//   probe.exe run COMMAND   runs the command line COMMAND as Windows runs one (a registry's
+//                           command, say), waits for it and exits with its status
 
 #include <windows.h>
 
@@ -100,6 +102,11 @@ BOOL CALLBACK printControl(HWND child, LPARAM)
     const LONG_PTR type = style & BS_TYPEMASK;
     if (std::wstring(kind) == L"Button" && (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX))
         line += ::SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? L"|checked" : L"|unchecked";
+    if (std::wstring(kind) == L"Static" && (style & SS_TYPEMASK) == SS_BITMAP) {
+        RECT r{};
+        ::GetClientRect(child, &r);
+        line += L"|picture " + std::to_wstring(r.right) + L"x" + std::to_wstring(r.bottom);
+    }
     if (!::IsWindowVisible(child))
         line += L"|hidden";
     if (!::IsWindowEnabled(child))
@@ -134,6 +141,21 @@ int process(const wchar_t* name)
     return found ? 0 : 1;
 }
 
+int run(wchar_t* commandLine)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+        return 255;
+    ::WaitForSingleObject(started.hProcess, INFINITE);
+    DWORD status = 255;
+    ::GetExitCodeProcess(started.hProcess, &status);
+    ::CloseHandle(started.hThread);
+    ::CloseHandle(started.hProcess);
+    return int(status);
+}
+
 } // namespace
 
 int main()
@@ -149,5 +171,7 @@ int main()
         return dialog(args[2]);
     if (command == L"process")
         return process(args[2]);
+    if (command == L"run")
+        return run(args[2]);
     return 2;
 }

@@ -6,11 +6,14 @@
 # program starts from that entry, and a pick reaches the viewer. The installer of this
 # version, run while that program runs, says so and changes nothing until the program is
 # closed (Cancel, or a silent run, leave everything as it was), then upgrades in place and
-# starts the new program from its last page. The uninstaller, run while the program runs,
-# does the same, then takes away every file, the entry, the registration and the program's
-# copies of the patterns, and nothing else.
-# Usage: tst_packages.sh WINE_ENV ZIP INSTALLER OLDER_INSTALLER PROBE RECORDER DOCUMENT_DIR VERSION
-wine_env=$1 zip=$2 installer=$3 older=$4 probe=$5 recorder=$6 documents=$7 version=$8
+# starts the new program from its last page; its pages are the program's own, with the hawk
+# beside the first and the last, and Escape asks before it ends. The uninstaller, run while
+# the program runs, does the same (its quiet form answers its caller with status 2 and
+# leaves nothing in Temp), then takes away every file, the entry, the registration and the
+# program's copies of the patterns, and nothing else; run quietly, in place, it leaves its
+# own file to the next sign-in.
+# Usage: tst_packages.sh WINE_ENV ZIP INSTALLER OLDER_INSTALLER PROBE RECORDER DOCUMENT_DIR VERSION ADDRESS
+wine_env=$1 zip=$2 installer=$3 older=$4 probe=$5 recorder=$6 documents=$7 version=$8 address=$9
 source "$(dirname "$0")/../support/xsession.sh"
 source "$wine_env"
 source "$(dirname "$0")/wine.sh"
@@ -82,7 +85,9 @@ unchanged() {
     now=$(state)
     check '[ "$now" = "$before" ]' "$1$(diff <(echo "$before") <(echo "$now") | sed 's/^/ | /')"
 }
-value() { "$JESSAMAR_WINE64" reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v name="$1" '$1 == name {$1 = $2 = ""; sub(/^ +/, ""); print}'; }
+# registry KEY NAME: the value NAME of KEY; value NAME: of the uninstall entry.
+registry() { "$JESSAMAR_WINE64" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v name="$2" 'index($0, "    " name "    ") == 1 {sub(/^ +[^ ].*    REG_[A-Z_]+    /, ""); print}'; }
+value() { registry "$key" "$1"; }
 
 # dialog TEXT: waits for a shown window with a control that reads TEXT, another one than
 # the dialog last found when that was answered and closed, and sets DIALOG to what the probe
@@ -179,11 +184,22 @@ answer alt+r closes
 dialog "is running"
 close_program
 answer alt+r
+dialog "Welcome to Jessamar Setup"
+check 'grep -q "|picture 164x314" <<<"$DIALOG"' "the first page shows the hawk beside its text: $DIALOG"
+check '! grep -qi nullsoft <<<"$DIALOG"' "the first page does not name the tool: $DIALOG"
+# Escape asks first; No goes back to the page.
+answer Escape
+dialog "Are you sure you want to quit Jessamar Setup?"
+answer n closes
+dialog "Welcome to Jessamar Setup"
+answer Return
 dialog "Destination Folder"
+check 'grep -q "^control=Static|Jessamar $version *$" <<<"$DIALOG" && ! grep -qi nullsoft <<<"$DIALOG"' "the pages' foot names the program, not the tool: $DIALOG"
 check 'grep -qxF "control=Edit|${program_name%jessamar.exe}" <<<"$DIALOG"' "the upgrade goes to the installed version's folder"
 answer Return
 dialog "Run Jessamar"
 check 'grep -qxF "control=Button|&Run Jessamar|checked" <<<"$DIALOG"' "the last page offers to run the program, ticked"
+check 'grep -q "|picture 164x314" <<<"$DIALOG"' "the last page shows the hawk: $DIALOG"
 answer Return
 ended_with 0 "the installer"
 program_shown
@@ -193,14 +209,23 @@ check 'diff -r -x Uninstall.exe "$unpacked" "$installed" >&2' "the upgrade puts 
 size=$(cd "$unpacked" && find . -type f -printf '%s\n' | awk '{s += $1} END {printf "0x%x", int((s + 1023) / 1024)}')
 for entry in "DisplayName=Jessamar" "DisplayVersion=$version" "Publisher=Talon Creek" \
     "DisplayIcon=$program_name,0" "EstimatedSize=$size" "NoModify=0x1" "NoRepair=0x1" \
-    "UninstallString=\"${program_name%jessamar.exe}Uninstall.exe\""; do
+    "UninstallString=\"${program_name%jessamar.exe}Uninstall.exe\"" "URLInfoAbout=$address" "HelpLink=$address" \
+    "QuietUninstallString=\"${program_name%jessamar.exe}Uninstall.exe\" /S _?=${program_name%\\jessamar.exe}"; do
     check '[ "$(value "${entry%%=*}")" = "${entry#*=}" ]' "the uninstall entry has ${entry%%=*} ${entry#*=}, got '$(value "${entry%%=*}")'"
 done
 pick Gos_Hood_1-Inch.pdf
 
-# The uninstaller while the program runs: a silent run and Cancel change nothing.
+# The uninstaller while the program runs: a silent run and Cancel change nothing. The
+# entry's quiet command, run as a caller runs it, says so with its status.
 echo "the user's own notes" >"$copies/notes.txt"
 before=$(state)
+temp=$("$JESSAMAR_WINE64" winepath -u "$("$JESSAMAR_WINE64" cmd /c echo %TEMP% | tr -d '\r')" | tr -d '\r')
+in_temp=$(ls -A "$temp")
+status=0
+probe run "$(value QuietUninstallString)" || status=$?
+check '[ "$status" = 2 ]' "the quiet uninstall while the program runs refuses, with status 2, got $status"
+unchanged "a refused quiet uninstall changes nothing"
+check '[ "$(ls -A "$temp")" = "$in_temp" ]' "a refused quiet uninstall leaves nothing in Temp: $(ls -A "$temp" | tr "\n" " ")"
 "$JESSAMAR_WINE64" "$installed/Uninstall.exe" /S
 uninstaller_ended
 unchanged "a silent uninstall while the program runs changes nothing"
@@ -224,5 +249,19 @@ check '[ ! -e "$link" ]' "the uninstaller removes the Start-menu entry"
 check '! "$JESSAMAR_WINE64" reg query "$key" >/dev/null 2>&1' "the uninstaller removes its registration"
 check '[ "$(ls -A "$copies")" = notes.txt ]' "the uninstaller removes the program's copies of the patterns, and only them: $(ls -A "$copies" | tr "\n" " ")"
 check '! find "$profile" -iname "*jessamar*" ! -path "$copies" | grep .' "nothing else of the program is left in the user's folders"
+
+# Installed again and taken away by the quiet command, which waits and answers 0: in use
+# until it ends, the uninstaller's own file is left to the next sign-in, whose task (run
+# here as Windows runs it; Wine runs no such task) takes it and the folder away.
+"$JESSAMAR_WINE64" "$installer" /S
+status=0
+probe run "$(value QuietUninstallString)" || status=$?
+check '[ "$status" = 0 ]' "the quiet uninstall ends with status 0, got $status"
+check '[ "$(ls -A "$installed" 2>/dev/null)" = Uninstall.exe ]' "the quiet uninstall takes away every file but its own: $(ls -A "$installed" 2>/dev/null | tr "\n" " ")"
+check '! "$JESSAMAR_WINE64" reg query "$key" >/dev/null 2>&1' "the quiet uninstall removes its registration"
+task=$(registry 'HKCU\Software\Microsoft\Windows\CurrentVersion\RunOnce' "Jessamar uninstaller")
+check '[ -n "$task" ]' "the quiet uninstall leaves a task for the next sign-in"
+probe run "$task"
+check '[ ! -e "$installed" ]' "the next sign-in takes away the uninstaller and its folder"
 
 finish "the zip and the installer put down, start, upgrade and take away the program, never while it runs"

@@ -45,11 +45,14 @@ struct GroupEntry {
 };
 #pragma pack(pop)
 
-// The drawing of the hawk at `size` pixels, as the Linux package installs it.
+// The drawing of the hawk at `size` pixels, as the Linux package installs it; at 16 the one
+// placed pixel by pixel.
 QImage drawing(int size)
 {
-    return QImage(QStringLiteral(JESSAMAR_ASSETS "/hicolor/%1x%1/apps/org.jessamar.Jessamar.png").arg(size))
-        .convertToFormat(QImage::Format_ARGB32);
+    const QString file =
+        size == 16 ? QStringLiteral(JESSAMAR_ASSETS "/jessamar-16.png")
+                   : QStringLiteral(JESSAMAR_ASSETS "/hicolor/%1x%1/apps/org.jessamar.Jessamar.png").arg(size);
+    return QImage(file).convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace
@@ -90,7 +93,7 @@ private slots:
     void windowsDrawsTheDrawingOfEachSize_data()
     {
         QTest::addColumn<int>("size");
-        for (int size : {32, 48, 64, 256})
+        for (int size : {16, 32, 48, 64, 256})
             QTest::addRow("%d", size) << size;
     }
     void windowsDrawsTheDrawingOfEachSize()

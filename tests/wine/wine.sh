@@ -2,9 +2,8 @@
 # home folder of the build's own, none of the machine's or the user's folders, desktop
 # entries or session bus, and the test programs' DLLs on the search path.
 # wine_prefix_ready NAME [without-tahoma] makes the prefix NAME under the build folder on
-# first use, with Wine's Tahoma among its fonts (or, without it, with the Liberation faces
-# of the machine, sans-serif and serif, as a Wine user's prefix offers the machine's fonts),
-# and uses it. Tests on an X display have one each: the
+# first use, with Wine's Tahoma among its fonts (or, without it, a stock prefix, which
+# offers every face of the machine), and uses it. Tests on an X display have one each: the
 # first program of a prefix fixes the display driver of all that follow.
 # shellcheck shell=bash
 
@@ -38,12 +37,7 @@ for _var in $(compgen -e QT_ || true); do export "WINE$_var=${!_var}"; done
 wine_prefix_ready() {
     export WINEPREFIX=$JESSAMAR_WINE_ROOT/$1
     local tahoma=${2:-with-tahoma}
-    if [ "$tahoma" = without-tahoma ]; then
-        export FONTCONFIG_FILE=$JESSAMAR_WINE_ROOT/liberation-fonts.conf
-        [ -f "$FONTCONFIG_FILE" ] || cat >"$FONTCONFIG_FILE" <<CONF
-<fontconfig><dir>/usr/share/fonts/truetype/liberation</dir><cachedir>$XDG_CACHE_HOME/fontconfig</cachedir></fontconfig>
-CONF
-    fi
+    [ "$tahoma" != without-tahoma ] || unset FONTCONFIG_FILE
     (
         flock 9
         [ -f "$WINEPREFIX/.ready" ] && exit 0

@@ -18,6 +18,13 @@ void drawFlyingHawk(QPainter& p); // About window
 void drawHawkSilhouette(QPainter& p); // preview window
 QImage renderDrawing(Drawing draw, int size);
 
+// The main hawk for 16 pixels, drawn pixel by pixel, with alpha (0 or 255).
+QImage smallPerchedHawk();
+
+// The side picture of the installer's first and last pages: the main hawk on a pale sky,
+// 164 x 314, the size those pages show at 96 dpi.
+QImage installerPicture();
+
 // Each picture is also drawn at twice its size, from the same lines, for screens of more
 // than one device pixel a pixel.
 

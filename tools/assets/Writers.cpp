@@ -256,6 +256,47 @@ QByteArray bmp8File(const QImage& image, int pixelsPerMetre)
     return out;
 }
 
+QByteArray bmp24File(const QImage& image, int pixelsPerMetre)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const int w = rgb.width();
+    const int h = rgb.height();
+    const int stride = (w * 3 + 3) & ~3;
+    const int pixelOffset = 14 + 40;
+    const int fileSize = pixelOffset + stride * h;
+
+    QByteArray out;
+    out.append("BM", 2);
+    put32(out, quint32(fileSize));
+    put32(out, 0);
+    put32(out, quint32(pixelOffset));
+
+    put32(out, 40);
+    put32(out, quint32(w));
+    put32(out, quint32(h)); // positive: bottom-up
+    put16(out, 1);
+    put16(out, 24);
+    put32(out, 0); // BI_RGB
+    put32(out, quint32(stride * h));
+    put32(out, quint32(pixelsPerMetre));
+    put32(out, quint32(pixelsPerMetre));
+    put32(out, 0);
+    put32(out, 0);
+    const QByteArray padding(stride - w * 3, '\0');
+    for (int y = h - 1; y >= 0; --y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            out.append(char(qBlue(line[x])));
+            out.append(char(qGreen(line[x])));
+            out.append(char(qRed(line[x])));
+        }
+        out.append(padding);
+    }
+    if (out.size() != fileSize)
+        throw Failure("BMP size mismatch");
+    return out;
+}
+
 namespace {
 
 struct JpegError {

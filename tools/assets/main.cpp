@@ -62,11 +62,12 @@ QByteArray saveIcon(const QDir& dir, const QString& name, assets::Drawing draw, 
 
 // The program file's icon, for Explorer, the Start menu and the taskbar at every scale:
 // the main hawk at each size Windows asks for, in 32 bits with alpha and at 256 as PNG,
-// and the main window's own 256-colour image beside the 32-bit one of its size.
+// the 16 drawn pixel by pixel, and the main window's own 256-colour image beside the
+// 32-bit one of its size.
 QByteArray programIcon(const QByteArray& windowIcon)
 {
-    QList<assets::IconResource> images;
-    for (int size : {16, 20, 24, 32, 40, 48, 64})
+    QList<assets::IconResource> images{assets::argbIconResource(assets::smallPerchedHawk())};
+    for (int size : {20, 24, 32, 40, 48, 64})
         images.append(assets::argbIconResource(assets::renderDrawing(assets::drawPerchedHawk, size)));
     images.insert(4, assets::iconResourceOf(windowIcon));
     images.append(assets::pngIconResource(png(assets::renderDrawing(assets::drawPerchedHawk, 256)), 256));
@@ -92,6 +93,8 @@ int main(int argc, char** argv)
             save(dir, QStringLiteral("hicolor/%1x%1/apps/org.jessamar.Jessamar.png").arg(size),
                  png(assets::renderDrawing(assets::drawPerchedHawk, size)));
         save(dir, QStringLiteral("jessamar.ico"), programIcon(mainIcon));
+        save(dir, QStringLiteral("jessamar-16.png"), png(assets::smallPerchedHawk()));
+        save(dir, QStringLiteral("installer.bmp"), assets::bmp24File(assets::installerPicture(), 3780), 154542);
 
         const assets::IconImage hand = assets::handCursor();
         save(dir, QStringLiteral("hand.cur"), assets::curFile(hand.image, hand.transparent, assets::handHotSpot), 766);
