@@ -12,6 +12,9 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
+
 namespace jessamar::forms {
 
 namespace {
@@ -359,6 +362,17 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
+class DropDownListBox final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        tellOpenedEntry(this);
+    }
+};
+
 // Newer factories are asked first, so this one comes before Qt's own for the classes it knows.
 QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
 {
@@ -449,6 +463,35 @@ void describeByLabels(QWidget* window, const QList<QLabel*>& labels)
         renewInterface<WindowLabel>(label);
     }
     window->setAccessibleDescription(texts.join(QStringLiteral(". ")));
+}
+
+QComboBox* makeDropDownList(QWidget* parent)
+{
+    return new DropDownListBox(parent);
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void readableWhenDisabled(QWidget* text)
+{
+    QPalette palette = text->palette();
+    const QColor ground = palette.color(QPalette::Disabled, QPalette::Base);
+    QColor ink = palette.color(QPalette::Disabled, QPalette::Text);
+    const bool darker = ground.lightnessF() >= 0.5;
+    for (int step = 0; step < 255 && contrast(ink, ground) < 4.5; ++step)
+        ink = darker
+                  ? QColor(std::max(ink.red() - 1, 0), std::max(ink.green() - 1, 0), std::max(ink.blue() - 1, 0))
+                  : QColor(std::min(ink.red() + 1, 255), std::min(ink.green() + 1, 255), std::min(ink.blue() + 1, 255));
+    palette.setColor(QPalette::Disabled, QPalette::Text, ink);
+    text->setPalette(palette);
 }
 
 void announce(QWidget* window, const QString& text)

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAction;
+class QColor;
 class QComboBox;
 class QLabel;
 class QWidget;
@@ -13,7 +14,8 @@ class QWidget;
 namespace jessamar::forms {
 
 // What a screen reader hears and can do in the windows, where the widgets alone would say
-// too little: nothing here changes what is shown, the focus or the tab order.
+// too little, and the one rule of what the eye needs (text that can be read): nothing here
+// changes the focus or the tab order. Layout builds the controls with the two makers below.
 //
 // Once installed (every window's row does it), a drop-down list is heard by its accessible
 // name, its purpose, with the chosen entry as its value (on Linux Qt would speak the entry
@@ -42,5 +44,17 @@ void describeByLabels(QWidget* window, const QList<QLabel*>& labels);
 // Tells a screen reader `text` at once, wherever the focus is: for a change that the toolkit
 // does not tell in a form it speaks.
 void announce(QWidget* window, const QString& text);
+
+// A drop-down list that tells a screen reader which entry its dropped-down list opens on
+// (tellOpenedEntry). It keeps its class's name, so that it is a QComboBox to everything that asks.
+QComboBox* makeDropDownList(QWidget* parent);
+
+// WCAG's contrast of two colours, from 1 (the same) to 21 (black on white).
+double contrast(const QColor& a, const QColor& b);
+
+// A disabled text box is drawn in the style's disabled grey, which is hard to read (about
+// 1.6:1 in Fusion). Its text keeps a grey, so that it still looks disabled beside the
+// enabled controls' text, but one just dark enough (light enough on a dark ground) for 4.5:1.
+void readableWhenDisabled(QWidget* text);
 
 } // namespace jessamar::forms

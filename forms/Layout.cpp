@@ -10,58 +10,16 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <cmath>
 
 namespace jessamar::forms {
 
 namespace {
-
-// A drop-down list that tells a screen reader which entry its dropped-down list opens on. It
-// keeps its class's name, so that it is a QComboBox to everything that asks.
-class DropDownListBox final : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-
-    void showPopup() override
-    {
-        QComboBox::showPopup();
-        tellOpenedEntry(this);
-    }
-};
 
 // Labels take no access keys, so "&&" only stands for a literal ampersand there. Buttons
 // and frames read "&&" that way themselves.
 QString labelText(const char* caption)
 {
     return QString::fromUtf8(caption).replace(QStringLiteral("&&"), QStringLiteral("&"));
-}
-
-// WCAG's contrast of two colours, from 1 (the same) to 21 (black on white).
-double contrast(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& c) {
-        const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// A disabled text box is drawn in the style's disabled grey, which is hard to read (about
-// 1.6:1 in Fusion). Its text keeps a grey, so that it still looks disabled beside the
-// enabled controls' text, but one just dark enough (light enough on a dark ground) for 4.5:1.
-void readableWhenDisabled(QWidget* text)
-{
-    QPalette palette = text->palette();
-    const QColor ground = palette.color(QPalette::Disabled, QPalette::Base);
-    QColor ink = palette.color(QPalette::Disabled, QPalette::Text);
-    const bool darker = ground.lightnessF() >= 0.5;
-    for (int step = 0; step < 255 && contrast(ink, ground) < 4.5; ++step)
-        ink = darker
-                  ? QColor(std::max(ink.red() - 1, 0), std::max(ink.green() - 1, 0), std::max(ink.blue() - 1, 0))
-                  : QColor(std::min(ink.red() + 1, 255), std::min(ink.green() + 1, 255), std::min(ink.blue() + 1, 255));
-    palette.setColor(QPalette::Disabled, QPalette::Text, ink);
-    text->setPalette(palette);
 }
 
 QWidget* createControl(const ControlRow& row, QWidget* parent)
@@ -78,7 +36,7 @@ QWidget* createControl(const ControlRow& row, QWidget* parent)
         return label;
     }
     case ControlKind::DropDownList: {
-        auto* list = new DropDownListBox(parent);
+        auto* list = makeDropDownList(parent);
         list->setEditable(false);
         return list;
     }
