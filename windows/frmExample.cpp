@@ -39,11 +39,12 @@ frmExample::frmExample()
     // A screen reader names the picture at once; the tooltip itself waits for the mouse.
     Image1->setAccessibleName(QString::fromUtf8(pictureToolTip));
 
+    // The picture's click and move are the window's: the same two handlers.
     using forms::handler;
-    onClick(this, handler([this] { Form_Click(); }));
-    onMouseMove(this, handler([this] { Form_MouseMove(); }));
-    onClick(Image1, handler([this] { Image1_Click(); }));
-    onMouseMove(Image1, handler([this] { Image1_MouseMove(); }));
+    for (QWidget* target : {static_cast<QWidget*>(this), static_cast<QWidget*>(Image1)}) {
+        onClick(target, handler([this] { Form_Click(); }));
+        onMouseMove(target, handler([this] { Form_MouseMove(); }));
+    }
     placeAtStartPosition(this, kWindow);
 }
 
@@ -53,16 +54,6 @@ void frmExample::Form_Click()
 }
 
 void frmExample::Form_MouseMove()
-{
-    Image1->setToolTip(QString::fromUtf8(pictureToolTip));
-}
-
-void frmExample::Image1_Click()
-{
-    close();
-}
-
-void frmExample::Image1_MouseMove()
 {
     Image1->setToolTip(QString::fromUtf8(pictureToolTip));
 }
