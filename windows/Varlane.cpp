@@ -130,7 +130,9 @@ Varlane::Varlane()
         label->setBuddy(list);
     }
     Frame1->setAccessibleDescription(QStringLiteral("The hood sizes whose patterns open, for each species"));
+    forms::describeGroupOnEntry(Frame1, {Combo1, Combo2});
     Text1->setAccessibleName(QStringLiteral("Hint"));
+    describeHintButton();
     forms::describeMenuCommand(Current_Project, Current_Project->text(),
                                QStringLiteral("Shows a picture of a program under development"));
     forms::describeMenuCommand(AboutMe, QStringLiteral("About Goshawk & Red-Tailed Hawk Jessamar"));
@@ -227,9 +229,14 @@ void Varlane::Command1_Click()
     forms::endProgram();
 }
 
+bool Varlane::hintFolded() const
+{
+    return Command2->text() == QLatin1String(hintCaption);
+}
+
 void Varlane::Command2_Click()
 {
-    const bool folded = Command2->text() == QLatin1String(hintCaption);
+    const bool folded = hintFolded();
     forms::ignoringErrors({
         [&] { forms::setOuterHeight(this, folded ? unfoldedOuterHeight : foldedOuterHeight); },
         [&] { forms::setOuterWidth(this, outerWidth); },
@@ -237,9 +244,17 @@ void Varlane::Command2_Click()
     });
 }
 
+// What the hint button does, which its caption "OK" does not say.
+void Varlane::describeHintButton()
+{
+    Command2->setAccessibleDescription(hintFolded() ? QStringLiteral("Shows a hint for a size the lists do not offer")
+                                                    : QStringLiteral("Hides the hint again"));
+}
+
 void Varlane::announceFold()
 {
-    const bool folded = Command2->text() == QLatin1String(hintCaption);
+    const bool folded = hintFolded();
+    describeHintButton();
     forms::announce(this,
                     folded ? QStringLiteral("Hint hidden.") : QStringLiteral("Hint shown. ") + Text1->toPlainText());
 }

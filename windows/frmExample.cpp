@@ -36,8 +36,13 @@ frmExample::frmExample()
     const auto built = forms::buildControls(this, kControls, platform::dialogFont("MS Sans Serif"));
     Image1 = built.get<QLabel>("Image1");
     Image1->setPixmap(assets::previewPicture(devicePixelRatioF()));
-    // A screen reader names the picture at once; the tooltip itself waits for the mouse.
+    // A screen reader names the picture at once; the tooltip itself waits for the mouse. The
+    // window takes the focus itself, having no control that does, so that opening it is heard
+    // as its picture's text and how to close it.
     Image1->setAccessibleName(QString::fromUtf8(pictureToolTip));
+    setAccessibleDescription(QString::fromUtf8(pictureToolTip)
+                             + QStringLiteral(" Alt+F4 or a click closes this window."));
+    setFocusPolicy(Qt::StrongFocus);
 
     // The picture's click and move are the window's: the same two handlers.
     using forms::handler;

@@ -227,6 +227,19 @@ def opens(path, start, entry):
     return 1 if failures else 0
 
 
+def orca(log):
+    """Orca itself, its speech written to LOG (what it would say, as lines "SPEECH OUTPUT:
+    '...'"). The launcher refuses to start beside any other Orca of the user on the machine;
+    this session's accessibility bus is its own, so that check is left out here."""
+    from orca import debug
+    debug.debugLevel = debug.LEVEL_ALL
+    debug.eventDebugLevel = debug.LEVEL_OFF
+    debug.debugFile = open(log, "w", buffering=1)  # line by line, as it speaks
+    from orca import orca as screen_reader
+    screen_reader.getSettingsManager().activate(None, {})
+    sys.exit(screen_reader.main())
+
+
 def listen(ready, path):
     out = open(path, "w")
 
@@ -248,6 +261,8 @@ def listen(ready, path):
 if __name__ == "__main__":
     if sys.argv[1:2] == ["listen"] and len(sys.argv) == 4:
         listen(sys.argv[2], sys.argv[3])
+    elif sys.argv[1:2] == ["orca"] and len(sys.argv) == 3:
+        orca(sys.argv[2])
     elif sys.argv[1:2] == ["press"] and len(sys.argv) == 4:
         for w in application():
             if w is not None and find(w, sys.argv[2], sys.argv[3]) is not None:
