@@ -9,7 +9,7 @@ BUILD_PACKAGES=(
 )
 
 # To build and pass every test: a real X server and window manager, the desktop's open
-# call, a screen reader's accessibility bus and client, a Wayland compositor, real PDF engines
+# call, a screen reader's accessibility bus and client and Orca itself, a Wayland compositor, real PDF engines
 # and a real PDF viewer, the asset tool's libjpeg, the packaging and desktop-entry checkers,
 # and newuidmap for the tests that act as other users without root. Beside them what an
 # ordinary desktop has installed system-wide, so that a test that lets the machine's own
@@ -19,7 +19,7 @@ BUILD_PACKAGES=(
 # install of these lists takes).
 TEST_PACKAGES=(
   xvfb openbox xdotool x11-utils xdg-utils
-  dbus at-spi2-core python3-pyatspi
+  dbus at-spi2-core python3-pyatspi orca
   weston qt6-wayland
   qpdf poppler-utils mupdf-tools mupdf
   libjpeg62-turbo-dev
