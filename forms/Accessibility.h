@@ -38,9 +38,10 @@ void makePressableLink(QLabel* label, std::function<void()> press);
 void tellOpenedEntry(QComboBox* list);
 
 // A window that a screen reader reads whole when it opens: its description is the labels'
-// texts, in order (a link's said to be one), and each label (other than a link) is marked as labelling the window, so
-// that it is not read a second time on its own. Orca, left to itself, reads only the labels of
-// three words or more, and no link. Call it once the labels have their texts.
+// texts, in order (a link's said to be one), and each label other than a link is marked as
+// labelling the window, so that it is not read a second time on its own. Orca, left to
+// itself, reads only the labels of three words or more, and no link. Call it once the labels
+// have their texts.
 void describeByLabels(QWidget* window, const QList<QLabel*>& labels);
 
 // The first time the focus comes to one of `members`, a screen reader hears `group`'s
