@@ -13,6 +13,10 @@ picks HEARD LIST ENTRY...  checks in HEARD that the list was told of each pick, 
                     text, all selected
 opens HEARD FROM ENTRY  waits for HEARD to tell, after its first FROM events, that the focus
                     went to the entry ENTRY of a dropped-down list
+orca LOG            runs Orca, its speech written to LOG, until killed
+speech LOG HANDED PID ADDRESS  plays the table SPOKEN on the program PID by keys, as Orca
+                    writes to LOG what it says, and checks each row: the lines said, the
+                    lines not said, and what went to HANDED (ADDRESS: the About link's)
 """
 import glob
 import json
