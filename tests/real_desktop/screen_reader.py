@@ -307,7 +307,7 @@ def children(program):
     return found
 
 
-def until(what, condition, seconds=20):
+def until(condition, seconds=20):
     deadline = time.monotonic() + seconds
     while not condition():
         if time.monotonic() > deadline:
@@ -351,9 +351,11 @@ def speech(log, handed, program, address):
             click_and_press_link()
         elif keys:
             subprocess.run(["xdotool", "key", "--delay", "300"] + keys.split(), check=True)
-        if not until("the lines", lambda: in_order(spoken(log)[start:], expected), 10):
+        if not until(lambda: in_order(spoken(log)[start:], expected), 10):
             fail("%r: never said %r in order; said %r" % (keys, expected, spoken(log)[start:]))
-        until("the documents", lambda: handed_count(handed) >= documents + opens and not children(program))
+        if not until(lambda: handed_count(handed) >= documents + opens and not children(program)):
+            fail("%r: %d handed to the desktop, not %d, and the program's children %r still run"
+                 % (keys, handed_count(handed) - documents, opens, children(program)))
         # Said late, a line doubled would come within the next second.
         quiet = [len(spoken(log)), time.monotonic()]
 
@@ -362,7 +364,8 @@ def speech(log, handed, program, address):
             if now != quiet[0]:
                 quiet[:] = [now, time.monotonic()]
             return time.monotonic() - quiet[1] > 1 and not children(program)
-        until("Orca to fall quiet", settled)
+        if not until(settled):
+            fail("%r: Orca never fell quiet for a second; said %r" % (keys, spoken(log)[start:]))
         spans.append((keys, expected, forbidden, opens, spoken(log)[start:], handed_count(handed) - documents))
     for keys, expected, forbidden, opens, said, documents in spans:
         for line in set(expected):
