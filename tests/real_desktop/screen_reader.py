@@ -22,6 +22,7 @@ import glob
 import json
 import os
 import re
+import subprocess
 import sys
 import time
 
@@ -249,8 +250,9 @@ SPOKEN = [
           "The hood sizes whose patterns open, for each species. Choose a Goshawk hood size"], [NOTIFICATION], 0),
     ("Down", ["1-Inch"], [], 1),
     ("alt+Down Down", ["List with 4 items", "1-Inch", "1.75-Inch"], [], 0),
-    ("Return", ["Goshawk: combo box", "1.75-Inch", "Choose a Goshawk hood size"], [], 1),
+    ("Return", ["Goshawk: combo box", "1.75-Inch", "Choose a Goshawk hood size"], [], 1),  # the size once
     ("alt+Down Escape", ["List with 4 items", "1.75-Inch", "Goshawk: combo box", "1.75-Inch"], [], 0),
+    # Orca's flat review of the line the focus is on: the shown size, or the name of an empty list.
     ("KP_Up", ["1.75-Inch Red-Tailed Hawk hood size"], [r"^Goshawk hood size"], 0),
     ("Tab Tab Tab Tab Tab Tab Tab", ["Red-Tailed Hawk: combo box", "Choose a Red-Tailed Hawk hood size"],
      [r"The hood sizes whose patterns open"], 0),
@@ -259,6 +261,7 @@ SPOKEN = [
                                          "Shows a hint for a size the lists do not offer"], [], 0),
     ("space", ["Hint shown. " + HINT], [NOTIFICATION, r"^OK push button"], 0),
     ("space", ["Hint hidden"], [NOTIFICATION], 0),
+    # The menu puts the focus back in the main window as the preview opens: none of that is said.
     ("alt Return", ["Project Under Development... frame",
                     "This is an Eyaslog program that I am currently working on... "
                     "Alt+F4 or a click closes this window"], [r"push button", r"combo box"], 0),
@@ -341,7 +344,6 @@ def click_and_press_link():
 
 def speech(log, handed, program, address):
     """Plays SPOKEN and checks each row on what Orca said while it ran."""
-    import subprocess
     spans = []
     for keys, expected, forbidden, opens in SPOKEN:
         expected = [plain(line.replace("ADDRESS", address)) for line in expected]
