@@ -1,19 +1,26 @@
 #include "forms/Accessibility.h"
 
+#include "forms/ControlEvents.h"
 #include "platform/ScreenReader.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace jessamar::forms {
 
@@ -23,12 +30,16 @@ constexpr const char* spokenNameProperty = "jessamar_accessibleName";
 constexpr const char* spokenDescriptionProperty = "jessamar_accessibleDescription";
 constexpr const char* labelsWindowProperty = "jessamar_labelsWindow";
 
-// Holds a link label's press as a child of the label, where the interface finds it.
+// Holds a link label's press as a child of the label, where the interface finds it. A click
+// and a press of the link's action that come together are one activation: Orca clicks, judges
+// the click failed when the pointer was already there, and then presses the action too.
 class LinkPress final : public QObject {
 public:
+    enum class Way { Click, Action };
+
     LinkPress(QLabel* label, std::function<void()> press)
         : QObject(label)
-        , run(std::move(press))
+        , m_run(std::move(press))
     {
         setObjectName(QLatin1String(name));
     }
@@ -37,8 +48,23 @@ public:
         return dynamic_cast<LinkPress*>(label->findChild<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly));
     }
 
+    void activate(Way way)
+    {
+        constexpr qint64 togetherMs = 500;
+        const bool sameActivation = m_last && *m_last != way && m_since.elapsed() < togetherMs;
+        m_last = sameActivation ? std::nullopt : std::optional(way);
+        if (sameActivation)
+            return;
+        m_since.start();
+        m_run(); // may close the window, and this with it
+    }
+
     static constexpr const char* name = "jessamar_linkPress";
-    std::function<void()> run;
+
+private:
+    std::function<void()> m_run;
+    std::optional<Way> m_last; // how the last activation came, unless another came with it
+    QElapsedTimer m_since;
 };
 
 // Tells a screen reader of each pick in a drop-down list, where the list offers its entry as
@@ -53,10 +79,21 @@ public:
         setObjectName(QLatin1String(name));
         connect(list, &QComboBox::currentIndexChanged, this, &ChoiceEvents::entryChanged);
     }
-    static void attachTo(QComboBox* list)
+    static ChoiceEvents* of(QComboBox* list)
     {
-        if (!list->findChild<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly))
-            new ChoiceEvents(list);
+        if (auto* found =
+                dynamic_cast<ChoiceEvents*>(list->findChild<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly)))
+            return found;
+        return new ChoiceEvents(list);
+    }
+
+    // The dropped-down list closes before the entry picked there becomes the list's: the focus
+    // that comes back to the list then says the new entry, and a text change would say it again.
+    void popupClosing()
+    {
+        m_closing = true;
+        QMetaObject::invokeMethod(
+            this, [this] { m_closing = false; }, Qt::QueuedConnection);
     }
 
     static constexpr const char* name = "jessamar_choiceEvents";
@@ -67,7 +104,7 @@ private:
     void entryChanged()
     {
         const QString entry = m_list->currentText();
-        if (QAccessible::isActive() && platform::listOffersEntryAsText()) {
+        if (QAccessible::isActive() && platform::listOffersEntryAsText() && !m_closing) {
             if (!entry.isEmpty()) {
                 QAccessibleTextInsertEvent inserted(m_list, 0, entry);
                 QAccessible::updateAccessibility(&inserted);
@@ -82,6 +119,7 @@ private:
 
     QComboBox* m_list;
     QString m_entry; // the entry the list showed before the last pick
+    bool m_closing = false; // the dropped-down list is closing, in this turn of the event loop
 };
 
 // The focus on the dropped-down list's highlighted entry, if it has the focus and an entry.
@@ -105,7 +143,7 @@ public:
     explicit DropDownList(QComboBox* list)
         : QAccessibleWidget(list, QAccessible::ComboBox)
     {
-        ChoiceEvents::attachTo(list);
+        ChoiceEvents::of(list);
     }
 
     QComboBox* list() const { return static_cast<QComboBox*>(widget()); }
@@ -145,7 +183,23 @@ public:
         *endOffset = characterCount();
         return QString();
     }
-    QRect characterRect(int) const override { return QRect(); }
+    // Where the closed list draws the entry, on the screen: a review of the screen reads it there.
+    QRect characterRect(int offset) const override
+    {
+        const QString entry = list()->currentText();
+        if (offset < 0 || offset >= entry.size())
+            return QRect();
+        QStyleOptionComboBox option;
+        option.initFrom(list());
+        option.frame = list()->hasFrame();
+        const QRect field =
+            list()->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list());
+        const QFontMetrics metrics = list()->fontMetrics();
+        const QRect character(field.left() + metrics.horizontalAdvance(entry.left(offset)),
+                              field.top() + (field.height() - metrics.height()) / 2,
+                              metrics.horizontalAdvance(entry.at(offset)), metrics.height());
+        return QRect(list()->mapToGlobal(character.topLeft()), character.size());
+    }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
@@ -218,33 +272,47 @@ public:
 };
 
 // What a window says through a screen reader beyond its controls: the latest announcement,
-// a child of the window, never drawn.
+// in a status area of the window. Neither is ever drawn.
 class Announcement final : public QObject {
 public:
-    explicit Announcement(QWidget* window)
-        : QObject(window)
+    explicit Announcement(QObject* area)
+        : QObject(area)
     {
         setObjectName(QLatin1String(name));
     }
     static Announcement* of(QWidget* window)
     {
-        if (auto* found = dynamic_cast<Announcement*>(
-                window->findChild<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly)))
-            return found;
-        return new Announcement(window);
+        if (QObject* area = window->findChild<QObject*>(QLatin1String(areaName), Qt::FindDirectChildrenOnly))
+            return in(area);
+        auto* area = new QObject(window);
+        area->setObjectName(QLatin1String(areaName));
+        return new Announcement(area);
     }
-    QWidget* window() const { return static_cast<QWidget*>(parent()); }
+    static Announcement* in(QObject* area) { return static_cast<Announcement*>(area->children().constFirst()); }
+    QObject* area() const { return parent(); }
+    QWidget* window() const { return static_cast<QWidget*>(area()->parent()); }
 
     static constexpr const char* name = "jessamar_announcement";
+    static constexpr const char* areaName = "jessamar_announcements";
     QString text;
 };
 
+// The parts of an announcement that a screen reader sees; they belong to no widget.
+class AnnouncementPart : public QAccessibleObject {
+public:
+    using QAccessibleObject::QAccessibleObject;
+
+    QRect rect() const override { return QRect(); }
+    QAccessible::State state() const override { return QAccessible::State(); }
+};
+
 // An announcement is a notification that shows each time it is made: the one kind of
-// message that Orca speaks without the focus moving.
-class AnnouncementInterface final : public QAccessibleObject {
+// message that Orca speaks without the focus moving. Inside a status bar, Orca says the
+// message alone, without the word "notification" first.
+class AnnouncementInterface final : public AnnouncementPart {
 public:
     explicit AnnouncementInterface(Announcement* announcement)
-        : QAccessibleObject(announcement)
+        : AnnouncementPart(announcement)
     {
     }
 
@@ -253,7 +321,7 @@ public:
     QWindow* window() const override { return announcement()->window()->windowHandle(); }
     QAccessibleInterface* parent() const override
     {
-        return QAccessible::queryAccessibleInterface(announcement()->window());
+        return QAccessible::queryAccessibleInterface(announcement()->area());
     }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
@@ -263,8 +331,30 @@ public:
     {
         return t == QAccessible::Name ? announcement()->text : QString();
     }
-    QRect rect() const override { return QRect(); }
-    QAccessible::State state() const override { return QAccessible::State(); }
+};
+
+class AnnouncementArea final : public AnnouncementPart {
+public:
+    using AnnouncementPart::AnnouncementPart;
+
+    Announcement* announcement() const { return Announcement::in(object()); }
+
+    QWindow* window() const override { return announcement()->window()->windowHandle(); }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(announcement()->window());
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(announcement()) : nullptr;
+    }
+    int childCount() const override { return 1; }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && child->object() == announcement() ? 0 : -1;
+    }
+    QAccessible::Role role() const override { return QAccessible::StatusBar; }
+    QString text(QAccessible::Text) const override { return QString(); }
 };
 
 class LinkLabel final : public QAccessibleWidget {
@@ -287,7 +377,7 @@ public:
     {
         LinkPress* press = LinkPress::of(widget());
         if (action == pressAction() && press)
-            press->run();
+            press->activate(LinkPress::Way::Action);
     }
 };
 
@@ -371,7 +461,75 @@ public:
         QComboBox::showPopup();
         tellOpenedEntry(this);
     }
+    void hidePopup() override
+    {
+        ChoiceEvents::of(this)->popupClosing();
+        QComboBox::hidePopup();
+    }
 };
+
+// Lends a group's description to the first of its members that takes the focus, while it has it.
+class GroupEntry final : public QObject {
+public:
+    GroupEntry(QWidget* group, const QList<QWidget*>& members)
+        : QObject(group)
+        , m_group(group)
+        , m_members(members)
+    {
+        connect(qApp, &QApplication::focusChanged, this, &GroupEntry::focusChanged);
+    }
+
+private:
+    void focusChanged(QWidget* old, QWidget* now)
+    {
+        if (m_entered && old == m_entered) {
+            m_entered->setAccessibleDescription(m_own);
+            m_entered = nullptr;
+            deleteLater(); // heard once
+        }
+        if (m_heard || !m_members.contains(now))
+            return;
+        m_heard = true;
+        m_entered = now;
+        m_own = now->accessibleDescription();
+        now->setAccessibleDescription(m_group->accessibleDescription() + QStringLiteral(". ") + m_own);
+    }
+
+    QWidget* m_group;
+    QList<QWidget*> m_members;
+    QPointer<QWidget> m_entered; // the member that has the group's description
+    QString m_own; // its own description
+    bool m_heard = false;
+};
+
+// The window that tellFocusOnlyIn waits for, and until when.
+struct FocusHold {
+    QPointer<QWidget> window;
+    QDeadlineTimer until;
+};
+FocusHold& focusHold()
+{
+    static FocusHold hold;
+    return hold;
+}
+
+// In place of the bridge while a hold lasts: it passes every other event on to the bridge.
+void holdingFocus(QAccessibleEvent* event)
+{
+    FocusHold& hold = focusHold();
+    if (!hold.window || hold.window->isActiveWindow() || hold.until.hasExpired()) {
+        QAccessible::installUpdateHandler(nullptr);
+        QAccessible::updateAccessibility(event);
+        return;
+    }
+    QObject* source = event->object();
+    if (event->type() == QAccessible::Focus && source && source->isWidgetType()
+        && static_cast<QWidget*>(source)->window() != hold.window)
+        return;
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(holdingFocus);
+}
 
 // Newer factories are asked first, so this one comes before Qt's own for the classes it knows.
 QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
@@ -384,6 +542,8 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
         return nullptr;
     if (className == QLatin1String("QObject") && object->objectName() == QLatin1String(Announcement::name))
         return new AnnouncementInterface(static_cast<Announcement*>(object));
+    if (className == QLatin1String("QObject") && object->objectName() == QLatin1String(Announcement::areaName))
+        return new AnnouncementArea(object);
     if (!object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
@@ -434,7 +594,8 @@ void describeMenuCommand(QAction* command, const QString& name, const QString& d
 
 void makePressableLink(QLabel* label, std::function<void()> press)
 {
-    new LinkPress(label, std::move(press));
+    auto* link = new LinkPress(label, std::move(press));
+    onClick(label, [link] { link->activate(LinkPress::Way::Click); });
     renewInterface<LinkLabel>(label);
 }
 
@@ -452,13 +613,28 @@ void tellOpenedEntry(QComboBox* list)
         Qt::QueuedConnection);
 }
 
+void describeGroupOnEntry(QWidget* group, const QList<QWidget*>& members)
+{
+    new GroupEntry(group, members);
+}
+
+void tellFocusOnlyIn(QWidget* window)
+{
+    if (!QAccessible::isActive() || window->isActiveWindow())
+        return;
+    focusHold() = {window, QDeadlineTimer(1000)};
+    QAccessible::installUpdateHandler(holdingFocus);
+}
+
 void describeByLabels(QWidget* window, const QList<QLabel*>& labels)
 {
     QStringList texts;
     for (QLabel* label : labels) {
+        if (LinkPress::of(label)) {
+            texts << QStringLiteral("Link %1").arg(label->text()); // no loose label to a screen reader
+            continue;
+        }
         texts << label->text();
-        if (LinkPress::of(label))
-            continue; // a link is no loose label to a screen reader
         label->setProperty(labelsWindowProperty, true);
         renewInterface<WindowLabel>(label);
     }

@@ -27,8 +27,10 @@ void installAccessibility();
 // A command on a menu bar, heard by `name` and `description` rather than its caption.
 void describeMenuCommand(QAction* command, const QString& name, const QString& description = QString());
 
-// A label that the mouse clicks to open its link: a screen reader finds a link that it can
-// press, which runs `press`, as the click does. The label still takes no keyboard focus.
+// A label that opens its link: a click runs `press`, and a screen reader finds a link that it
+// can press, which runs it too. A click and a press that come within half a second of each
+// other count once (a screen reader may send both for one command); two clicks are two.
+// The label still takes no keyboard focus.
 void makePressableLink(QLabel* label, std::function<void()> press);
 
 // Call when a drop-down list has opened: a screen reader hears the entry it opened on. Qt
@@ -36,10 +38,22 @@ void makePressableLink(QLabel* label, std::function<void()> press);
 void tellOpenedEntry(QComboBox* list);
 
 // A window that a screen reader reads whole when it opens: its description is the labels'
-// texts, in order, and each label (other than a link) is marked as labelling the window, so
-// that it is not read a second time on its own. Orca, left to itself, reads only the labels of
-// three words or more, and no link. Call it once the labels have their texts.
+// texts, in order (a link's said to be one), and each label other than a link is marked as
+// labelling the window, so that it is not read a second time on its own. Orca, left to
+// itself, reads only the labels of three words or more, and no link. Call it once the labels
+// have their texts.
 void describeByLabels(QWidget* window, const QList<QLabel*>& labels);
+
+// The first time the focus comes to one of `members`, a screen reader hears `group`'s
+// description before that member's own, until the focus leaves it: Orca names a group that the
+// focus enters, but never says its description.
+void describeGroupOnEntry(QWidget* group, const QList<QWidget*>& members);
+
+// Call when `window` has been asked to become the active window. Until it is (for a second at
+// most), the focus moving in another window of the program is not told to a screen reader: it
+// is the toolkit putting the focus back where it was before a menu opened the window, and would
+// be read before the new window as if it were the new window's first words.
+void tellFocusOnlyIn(QWidget* window);
 
 // Tells a screen reader `text` at once, wherever the focus is: for a change that the toolkit
 // does not tell in a form it speaks.

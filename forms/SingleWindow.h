@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/Accessibility.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -24,6 +26,7 @@ public:
         m_window->show();
         m_window->raise();
         m_window->activateWindow();
+        tellFocusOnlyIn(m_window);
         return *m_window;
     }
 

@@ -9,9 +9,10 @@ BUILD_PACKAGES=(
 )
 
 # To build and pass every test: a real X server and window manager, the desktop's open
-# call, a screen reader's accessibility bus and client, a Wayland compositor, real PDF engines
-# and a real PDF viewer, the asset tool's libjpeg, the packaging and desktop-entry checkers,
-# and newuidmap for the tests that act as other users without root. Beside them what an
+# call, a screen reader's accessibility bus and client and Orca itself (47 packages beside
+# the rest, a 16 MB download and 78 MB on disk), a Wayland compositor, real PDF engines and
+# a real PDF viewer, the asset tool's libjpeg, the packaging and desktop-entry checkers, and
+# newuidmap for the tests that act as other users without root. Beside them what an
 # ordinary desktop has installed system-wide, so that a test that lets the machine's own
 # choices in fails: CUPS's client with the mailcap files (which name the PDF viewers) and a
 # text browser, both of which xdg-open tries, and a second PDF viewer, evince (33 to 36
@@ -19,7 +20,7 @@ BUILD_PACKAGES=(
 # install of these lists takes).
 TEST_PACKAGES=(
   xvfb openbox xdotool x11-utils xdg-utils
-  dbus at-spi2-core python3-pyatspi
+  dbus at-spi2-core python3-pyatspi orca
   weston qt6-wayland
   qpdf poppler-utils mupdf-tools mupdf
   libjpeg62-turbo-dev

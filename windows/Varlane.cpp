@@ -129,7 +129,9 @@ Varlane::Varlane()
         label->setBuddy(list);
     }
     Frame1->setAccessibleDescription(QStringLiteral("The hood sizes whose patterns open, for each species"));
+    forms::describeGroupOnEntry(Frame1, {Combo1, Combo2});
     Text1->setAccessibleName(QStringLiteral("Hint"));
+    describeHintButton();
     forms::describeMenuCommand(Current_Project, Current_Project->text(),
                                QStringLiteral("Shows a picture of a program under development"));
     forms::describeMenuCommand(AboutMe, QStringLiteral("About Goshawk & Red-Tailed Hawk Jessamar"));
@@ -248,18 +250,31 @@ void Varlane::Command1_Click()
     forms::endProgram();
 }
 
+bool Varlane::hintFolded() const
+{
+    return Command2->text() == QLatin1String(hintCaption);
+}
+
 void Varlane::Command2_Click()
 {
-    const bool folded = Command2->text() == QLatin1String(hintCaption);
+    const bool folded = hintFolded();
     fillHint(); // should the unfolding come before the first paint
     forms::setOuterHeight(this, folded ? unfoldedOuterHeight : foldedOuterHeight);
     forms::setOuterWidth(this, outerWidth);
     Command2->setText(folded ? QStringLiteral("OK") : QString::fromUtf8(hintCaption));
 }
 
+// What the hint button does, which its caption "OK" does not say.
+void Varlane::describeHintButton()
+{
+    Command2->setAccessibleDescription(hintFolded() ? QStringLiteral("Shows a hint for a size the lists do not offer")
+                                                    : QStringLiteral("Hides the hint again"));
+}
+
 void Varlane::announceFold()
 {
-    const bool folded = Command2->text() == QLatin1String(hintCaption);
+    const bool folded = hintFolded();
+    describeHintButton();
     forms::announce(this,
                     folded ? QStringLiteral("Hint hidden.") : QStringLiteral("Hint shown. ") + Text1->toPlainText());
 }

@@ -43,6 +43,8 @@ private:
     void AboutMe_Click();
 
     void fillSizeLists();
+    bool hintFolded() const;
+    void describeHintButton();
     void announceFold();
     void activatePatternFor(const QComboBox& list, documents::Species species);
 

@@ -72,10 +72,8 @@ frmAbout::frmAbout(const QString& address)
 
     using forms::handler;
     connect(cmdOK, &QPushButton::clicked, this, handler([this] { cmdOK_Click(); }));
-    const auto openLink = handler([this] { forms::withDefaultErrorHandling([this] { lblURL_Click(); }); });
-    onClick(lblURL, openLink);
-    // A screen reader presses the link as the mouse clicks it; cmdOK keeps the only focus.
-    forms::makePressableLink(lblURL, openLink);
+    // The Click event, also when a screen reader presses the link; cmdOK keeps the only focus.
+    forms::makePressableLink(lblURL, handler([this] { forms::withDefaultErrorHandling([this] { lblURL_Click(); }); }));
     onClick(lblCopyright, handler([this] { lblCopyright_Click(); }));
 
     // Opened, the window is read whole: title, version, notice and address.

@@ -36,14 +36,20 @@ frmExample::frmExample()
     const auto built = forms::buildControls(this, kControls, platform::dialogFont("MS Sans Serif"));
     Image1 = built.get<QLabel>("Image1");
     Image1->setPixmap(assets::previewPicture(devicePixelRatioF()));
-    // A screen reader names the picture at once; the tooltip itself waits for the mouse.
+    // A screen reader names the picture at once; the tooltip itself waits for the mouse. The
+    // window takes the focus itself, having no control that does, so that opening it is heard
+    // as its picture's text and how to close it.
     Image1->setAccessibleName(QString::fromUtf8(pictureToolTip));
+    setAccessibleDescription(QString::fromUtf8(pictureToolTip)
+                             + QStringLiteral(" Alt+F4 or a click closes this window."));
+    setFocusPolicy(Qt::StrongFocus);
 
+    // The picture's click and move are the window's: the same two handlers.
     using forms::handler;
-    onClick(this, handler([this] { Form_Click(); }));
-    onMouseMove(this, handler([this] { Form_MouseMove(); }));
-    onClick(Image1, handler([this] { Image1_Click(); }));
-    onMouseMove(Image1, handler([this] { Image1_MouseMove(); }));
+    for (QWidget* target : {static_cast<QWidget*>(this), static_cast<QWidget*>(Image1)}) {
+        onClick(target, handler([this] { Form_Click(); }));
+        onMouseMove(target, handler([this] { Form_MouseMove(); }));
+    }
     placeAtStartPosition(this, kWindow);
 }
 
@@ -53,16 +59,6 @@ void frmExample::Form_Click()
 }
 
 void frmExample::Form_MouseMove()
-{
-    Image1->setToolTip(QString::fromUtf8(pictureToolTip));
-}
-
-void frmExample::Image1_Click()
-{
-    close();
-}
-
-void frmExample::Image1_MouseMove()
 {
     Image1->setToolTip(QString::fromUtf8(pictureToolTip));
 }

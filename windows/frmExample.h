@@ -18,10 +18,9 @@ public:
     static constexpr const char* pictureToolTip = "This is an Eyaslog program that I am currently working on...";
 
 private:
+    // Also the picture's Click and MouseMove, which do the same.
     void Form_Click();
     void Form_MouseMove();
-    void Image1_Click();
-    void Image1_MouseMove();
 
     QLabel* Image1 = nullptr;
 };

@@ -62,15 +62,19 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<int>("role");
 
-        QTest::newRow("Goshawk list") << "Combo1"
-                                      << "Goshawk hood size"
-                                      << "Choose a Goshawk hood size" << int(QAccessible::ComboBox);
+        // The list that has the focus when the window opens is the first the focus enters: it
+        // says what the frame around the lists holds too. The other, entered later, does not.
+        QTest::newRow("Goshawk list")
+            << "Combo1"
+            << "Goshawk hood size"
+            << "The hood sizes whose patterns open, for each species. Choose a Goshawk hood size"
+            << int(QAccessible::ComboBox);
         QTest::newRow("Red-Tailed Hawk list") << "Combo2"
                                               << "Red-Tailed Hawk hood size"
                                               << "Choose a Red-Tailed Hawk hood size" << int(QAccessible::ComboBox);
         QTest::newRow("hint button") << "Command2"
                                      << "Don't see the size you want?"
-                                     << "" << int(QAccessible::Button);
+                                     << "Shows a hint for a size the lists do not offer" << int(QAccessible::Button);
         QTest::newRow("Close") << "Command1"
                                << "Close"
                                << "" << int(QAccessible::Button);
@@ -165,15 +169,19 @@ private slots:
         }
     }
 
-    // The hint button is heard by the caption it shows, which changes with the fold.
+    // The hint button is heard by the caption it shows, which changes with the fold, and says
+    // what it does: "OK" alone would not.
     void hintButtonIsHeardByItsCurrentCaption()
     {
         auto* button = qobject_cast<QPushButton*>(child("Command2"));
         button->setFocus();
         QTest::keyClick(button, Qt::Key_Space);
         QCOMPARE(accessibleText(button, QAccessible::Name), QStringLiteral("OK"));
+        QCOMPARE(accessibleText(button, QAccessible::Description), QStringLiteral("Hides the hint again"));
         QTest::keyClick(button, Qt::Key_Space);
         QCOMPARE(accessibleText(button, QAccessible::Name), QStringLiteral("Don't see the size you want?"));
+        QCOMPARE(accessibleText(button, QAccessible::Description),
+                 QStringLiteral("Shows a hint for a size the lists do not offer"));
     }
 
     // The unfolded hint as drawn: its darkest ink against its ground reaches WCAG AA's 4.5:1,
@@ -222,8 +230,9 @@ private slots:
         QPointer<QWidget> about = new jessamar::windows::frmAbout(QStringLiteral("https://example.org/hoods/"));
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(about);
         QCOMPARE(window->text(QAccessible::Name), QStringLiteral("About Goshawk & Red-Tailed Hawk Jessamar..."));
-        QCOMPARE(window->text(QAccessible::Description),
-                 QStringLiteral("Version: 1.0. %1. https://example.org/hoods/").arg(jessamar::windows::authorNotice));
+        QCOMPARE(
+            window->text(QAccessible::Description),
+            QStringLiteral("Version: 1.0. %1. Link https://example.org/hoods/").arg(jessamar::windows::authorNotice));
         for (const char* name : {"lblVersion", "lblCopyright"}) {
             QAccessibleInterface* label = QAccessible::queryAccessibleInterface(support::child(about, name));
             const auto labelled = label->relations(QAccessible::Labelled);

@@ -13,8 +13,16 @@ picks HEARD LIST ENTRY...  checks in HEARD that the list was told of each pick, 
                     text, all selected
 opens HEARD FROM ENTRY  waits for HEARD to tell, after its first FROM events, that the focus
                     went to the entry ENTRY of a dropped-down list
+orca LOG            runs Orca, its speech written to LOG, until killed
+speech LOG HANDED PID ADDRESS  plays the table spoken_table() on the program PID by keys, as Orca
+                    writes to LOG what it says, and checks each row: the lines said, the
+                    lines not said, and what went to HANDED (ADDRESS: the About link's)
 """
+import glob
 import json
+import os
+import re
+import subprocess
 import sys
 import time
 
@@ -33,16 +41,20 @@ TABLE = [
     (MAIN, "menu item", "Current Project...", "Shows a picture of a program under development", None, ["Press"]),
     (MAIN, "menu item", "About Goshawk & Red-Tailed Hawk Jessamar", None, None, ["Press"]),
     (MAIN, "panel", "Species & Size of Hoods Available", "The hood sizes whose patterns open, for each species", None, []),
-    (MAIN, "combo box", "Goshawk hood size", "Choose a Goshawk hood size", "Goshawk:", ["ShowMenu", "Press"]),
+    # The list that has the focus at start, the first the focus enters, says what the frame holds.
+    (MAIN, "combo box", "Goshawk hood size", "The hood sizes whose patterns open, for each species. "
+     "Choose a Goshawk hood size", "Goshawk:", ["ShowMenu", "Press"]),
     (MAIN, "combo box", "Red-Tailed Hawk hood size", "Choose a Red-Tailed Hawk hood size", "Red-Tailed Hawk:", ["ShowMenu", "Press"]),
-    (MAIN, "push button", "Don't see the size you want?", None, None, ["Press", "SetFocus"]),
+    (MAIN, "push button", "Don't see the size you want?", "Shows a hint for a size the lists do not offer", None,
+     ["Press", "SetFocus"]),
     (MAIN, "push button", "Close", None, None, ["Press", "SetFocus"]),
     (MAIN, "text", "Hint", None, None, []),
     (ABOUT, "dialog", ABOUT, None, None, []),
     (ABOUT, "push button", "OK", None, None, ["Press", "SetFocus"]),
     (ABOUT, "link", None, None, None, ["Press"]),  # named by the address
     (ABOUT, "label", "Version: 1.0", None, None, []),
-    (PREVIEW, "frame", PREVIEW, None, None, []),
+    (PREVIEW, "frame", PREVIEW, "This is an Eyaslog program that I am currently working on... "
+     "Alt+F4 or a click closes this window.", None, ["SetFocus"]),  # it has the focus itself
     (PREVIEW, "image", "This is an Eyaslog program that I am currently working on...", None, None, []),
 ]
 
@@ -228,6 +240,173 @@ def opens(path, start, entry):
     return 1 if failures else 0
 
 
+# What Orca says, one table: what is done (keys for xdotool, or "link" for a click on About's
+# link and a press of its action together, as Orca does for one command), the lines it must
+# say then, in order and each once (a trailing full stop aside), patterns of lines it must not
+# say, and how many documents or addresses go to the desktop. The rows run in order, each on
+# the state the one before left.
+NOTIFICATION = r"^notification"
+
+
+def tabs(count):
+    return " ".join(["Tab"] * count)
+
+
+def spoken_table():
+    """The table, for the sizes and Tabs that test_tables measured (passed on by tst_screen_reader.sh)."""
+    sizes = [size + "-Inch" for size in os.environ["JESSAMAR_LISTED_sizes"].split()]
+    to_red_tailed_list = int(os.environ["JESSAMAR_to_red_tailed_list"])
+    to_hint_button = int(os.environ["JESSAMAR_to_hint_button"])
+    return [
+        ("", ["Goshawk & Red-Tailed Hawk Jessamar frame", "Goshawk: combo box",
+              "The hood sizes whose patterns open, for each species. Choose a Goshawk hood size"], [NOTIFICATION], 0),
+        ("Down", [sizes[0]], [], 1),
+        ("alt+Down Down", ["List with %d items" % len(sizes), sizes[0], sizes[1]], [], 0),
+        ("Return", ["Goshawk: combo box", sizes[1], "Choose a Goshawk hood size"], [], 1),  # the size once
+        ("alt+Down Escape", ["List with %d items" % len(sizes), sizes[1], "Goshawk: combo box", sizes[1]], [], 0),
+        # Orca's flat review of the line the focus is on: the shown size, or the name of an empty list.
+        ("KP_Up", [sizes[1] + " Red-Tailed Hawk hood size"], [r"^Goshawk hood size"], 0),
+        (tabs(to_red_tailed_list), ["Red-Tailed Hawk: combo box", "Choose a Red-Tailed Hawk hood size"],
+         [r"The hood sizes whose patterns open"], 0),
+        ("Down", [sizes[0]], [], 1),
+        (tabs(to_hint_button - to_red_tailed_list), ["Don't see the size you want? push button",
+                                                              "Shows a hint for a size the lists do not offer"], [], 0),
+        ("space", ["Hint shown. " + HINT], [NOTIFICATION, r"^OK push button"], 0),
+        ("space", ["Hint hidden"], [NOTIFICATION], 0),
+        # The menu puts the focus back in the main window as the preview opens: none of that is said.
+        ("alt Return", ["Project Under Development... frame",
+                        "This is an Eyaslog program that I am currently working on... "
+                        "Alt+F4 or a click closes this window"], [r"push button", r"combo box"], 0),
+        ("alt+F4", ["Goshawk & Red-Tailed Hawk Jessamar frame", "Don't see the size you want? push button"], [], 0),
+        ("alt Right Return", ["About Goshawk & Red-Tailed Hawk Jessamar... dialog Version: 1.0. Copyright \u00a9 2002 "
+                              "Talon Creek. Link ADDRESS", "OK push button"], [r"Don't see the size"], 0),
+        ("link", [], [], 1),
+        ("Escape", ["Goshawk & Red-Tailed Hawk Jessamar frame", "Don't see the size you want? push button"], [], 0),
+    ]
+
+
+def plain(line):
+    return line[:-1] if line.endswith(".") else line
+
+
+def spoken(log):
+    """What Orca has said so far, a line for each thing, without the trailing full stop."""
+    lines = []
+    try:
+        with open(log, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                said = re.search(r"SPEECH OUTPUT: '(.*)'\s*[\[{]", line)  # then the voice
+                if not said:
+                    continue
+                text = said.group(1)
+                if text.endswith(" ") or text == "Screen reader on.":
+                    continue  # Orca's echo of a key, or of its own start
+                lines.append(plain(text))
+    except FileNotFoundError:
+        pass
+    return lines
+
+
+def handed_count(handed):
+    return len(os.listdir(handed))
+
+
+def children(program):
+    found = []
+    for task in glob.glob("/proc/%d/task/*/children" % program):
+        try:
+            with open(task) as f:
+                found += f.read().split()
+        except OSError:
+            pass
+    return found
+
+
+def until(condition, seconds=20):
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+    return True
+
+
+def in_order(lines, expected):
+    at = 0
+    for line in lines:
+        if at < len(expected) and line == expected[at]:
+            at += 1
+    return at == len(expected)
+
+
+def click_and_press_link():
+    """A click on About's link and a press of its action at once, as Orca does when it judges
+    its own click failed."""
+    link = None
+    for w in application():
+        if w is not None and w.name == ABOUT:
+            link = find(w, "link", None)
+    if link is None:
+        fail("no link in About to click")
+        return
+    x, y, width, height = link.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    pyatspi.Registry.generateMouseEvent(x + width // 2, y + height // 2, "b1c")
+    link.queryAction().doAction(actions(link).index("Press"))
+
+
+def speech(log, handed, program, address):
+    """Plays spoken_table() and checks each row on what Orca said while it ran."""
+    spans = []
+    for keys, expected, forbidden, opens in spoken_table():
+        expected = [plain(line.replace("ADDRESS", address)) for line in expected]
+        # The first row, with nothing done, is what is said as the program starts.
+        start, documents = len(spoken(log)) if spans or keys else 0, handed_count(handed)
+        if keys == "link":
+            click_and_press_link()
+        elif keys:
+            subprocess.run(["xdotool", "key", "--delay", "300"] + keys.split(), check=True)
+        if not until(lambda: in_order(spoken(log)[start:], expected), 10):
+            fail("%r: never said %r in order; said %r" % (keys, expected, spoken(log)[start:]))
+        if not until(lambda: handed_count(handed) >= documents + opens and not children(program)):
+            fail("%r: %d handed to the desktop, not %d, and the program's children %r still run"
+                 % (keys, handed_count(handed) - documents, opens, children(program)))
+        # Said late, a line doubled would come within the next second.
+        quiet = [len(spoken(log)), time.monotonic()]
+
+        def settled():
+            now = len(spoken(log))
+            if now != quiet[0]:
+                quiet[:] = [now, time.monotonic()]
+            return time.monotonic() - quiet[1] > 1 and not children(program)
+        if not until(settled):
+            fail("%r: Orca never fell quiet for a second; said %r" % (keys, spoken(log)[start:]))
+        spans.append((keys, expected, forbidden, opens, spoken(log)[start:], handed_count(handed) - documents))
+    for keys, expected, forbidden, opens, said, documents in spans:
+        for line in set(expected):
+            if said.count(line) != expected.count(line):
+                fail("%r: said %r %d times, not %d: %r" % (keys, line, said.count(line), expected.count(line), said))
+        for pattern in forbidden:
+            for line in said:
+                if re.search(pattern, line):
+                    fail("%r: said %r" % (keys, line))
+        if documents != opens:
+            fail("%r: %d handed to the desktop, not %d" % (keys, documents, opens))
+    return 1 if failures else 0
+
+
+def orca(log):
+    """Orca itself, its speech written to LOG (what it would say, as lines "SPEECH OUTPUT:
+    '...'"). The launcher refuses to start beside any other Orca of the user on the machine;
+    this session's accessibility bus is its own, so that check is left out here."""
+    from orca import debug
+    debug.debugLevel = debug.LEVEL_ALL
+    debug.eventDebugLevel = debug.LEVEL_OFF
+    debug.debugFile = open(log, "w", buffering=1)  # line by line, as it speaks
+    from orca import orca as screen_reader
+    screen_reader.getSettingsManager().activate(None, {})
+    sys.exit(screen_reader.main())
+
+
 def listen(ready, path):
     out = open(path, "w")
 
@@ -249,6 +428,10 @@ def listen(ready, path):
 if __name__ == "__main__":
     if sys.argv[1:2] == ["listen"] and len(sys.argv) == 4:
         listen(sys.argv[2], sys.argv[3])
+    elif sys.argv[1:2] == ["speech"] and len(sys.argv) == 6:
+        sys.exit(speech(sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]))
+    elif sys.argv[1:2] == ["orca"] and len(sys.argv) == 3:
+        orca(sys.argv[2])
     elif sys.argv[1:2] == ["press"] and len(sys.argv) == 4:
         for w in application():
             if w is not None and find(w, sys.argv[2], sys.argv[3]) is not None:

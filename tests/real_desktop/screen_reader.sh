@@ -22,3 +22,14 @@ start_screen_reader() {
     wait_until '[ -s "$SESSION/listening" ]' "the screen reader client to listen"
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
+
+# start_orca: Orca itself on the session's accessibility bus, without a speech server, its
+# speech written to $SPOKEN as it would say it. Call after start_screen_reader and before
+# start_program: Orca finds only programs that start after it.
+SPOKEN=$SESSION/orca-debug.out
+start_orca() {
+    XDG_DATA_DIRS=/usr/share GSETTINGS_BACKEND=memory SPEECHD_CMD=/bin/false \
+        /usr/bin/python3 "$SCREEN_READER" orca "$SPOKEN" 2>>"$SESSION/orca.err" &
+    PIDS+=($!)
+    wait_until 'grep -q "SPEECH OUTPUT: .Screen reader on" "$SPOKEN" 2>/dev/null' "Orca to start" 60
+}

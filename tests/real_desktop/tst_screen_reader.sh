@@ -2,7 +2,7 @@
 # With a screen reader on a real accessibility bus: what it finds in the three windows, one
 # table in screen_reader.py, what it can do there and what it is told; then picks made while
 # it listens open each document once, and once for every entry passed over, and each is told
-# as the list's new text.
+# as the list's new text; then Orca itself, driven by keys alone, says each thing once.
 # Usage: tst_screen_reader.sh PROGRAM ADDRESS
 program=$1 address=$2
 here=$(dirname "$0")
@@ -57,12 +57,23 @@ for i in "${!expected[@]}"; do
     check '[[ "${handed[$i]:-}" == *"-fake-viewer-${expected[$i]}" ]]' "pick $((i + 1)) handed ${expected[$i]}, got '${handed[$i]:-}'"
 done
 check 'kill -0 $PROGRAM' "the program is still running"
-# The same size again is no change of the list's text.
-check '/usr/bin/python3 "$SCREEN_READER" picks "$HEARD_EVENTS" "Goshawk hood size" "$one" "$two" "$three" "$two"' "each pick is told as the list's text"
+# The same size again is no change of the list's text; a pick in the open list is told by the
+# focus coming back to the list with it, not as the text changing as well.
+check '/usr/bin/python3 "$SCREEN_READER" picks "$HEARD_EVENTS" "Goshawk hood size" "$two" "$three" "$two"' "each pick on the closed list is told as the list's text"
 # Opened, the list tells of the entry it opens on.
 before=$(wc -l <"$HEARD_EVENTS")
 xdotool key alt+Down
 check '/usr/bin/python3 "$SCREEN_READER" opens "$HEARD_EVENTS" "$before" "$two"' "the open list tells of its entry"
 xdotool key Escape
 
-finish "the screen reader finds every control; every pick handed over once"
+# Orca itself, on a program started after it: what it says, by keys alone, from one table.
+/usr/bin/python3 "$SCREEN_READER" press "push button" Close
+wait_until '[ ! -e /proc/$PROGRAM ] || [ "$(cut -d " " -f 3 /proc/$PROGRAM/stat)" = Z ]' "the program to end on Close"
+rm -f "$HANDED"/*
+start_orca
+start_program "$program"
+export JESSAMAR_LISTED_SIZES="${LISTED_SIZES[*]}" JESSAMAR_TABS_TO_RED_TAILED_LIST=$TABS_TO_RED_TAILED_LIST \
+    JESSAMAR_TABS_TO_HINT_BUTTON=$TABS_TO_HINT_BUTTON
+check '/usr/bin/python3 "$SCREEN_READER" speech "$SPOKEN" "$HANDED" "$PROGRAM" "$address"' "what Orca says, by keys alone"
+
+finish "the screen reader finds every control; every pick handed over once; Orca says each thing once"

@@ -49,6 +49,7 @@ int main(int argc, char** argv)
     std::printf("LISTED_SIZES=(%s)\n", qPrintable(sizes.join(QLatin1Char(' '))));
     std::printf("TABS_TO_RED_TAILED_LIST=%d\n", tabsTo(*window, "Combo2"));
     std::printf("TABS_TO_CLOSE=%d\n", tabsTo(*window, "Command1"));
+    std::printf("TABS_TO_HINT_BUTTON=%d\n", tabsTo(*window, "Command2"));
     delete window;
     return 0;
 }
