@@ -24,7 +24,7 @@ qt=$(scripts/build-qt-mingw.sh)
 cmake -S . -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build/host" -j "$jobs" --target make_documents
 # Its test_tables tells the desktop test what the lists offer and where the Tabs lead.
-cmake -S . -B "$build/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake -S . -B "$build/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build/linux" -j "$jobs" --target pattern_documents test_tables
 
 # A build made with another Qt (another cache key) starts afresh.

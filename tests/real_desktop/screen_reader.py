@@ -254,9 +254,9 @@ def tabs(count):
 
 def spoken_table():
     """The table, for the sizes and Tabs that test_tables measured (passed on by tst_screen_reader.sh)."""
-    sizes = [size + "-Inch" for size in os.environ["JESSAMAR_LISTED_sizes"].split()]
-    to_red_tailed_list = int(os.environ["JESSAMAR_to_red_tailed_list"])
-    to_hint_button = int(os.environ["JESSAMAR_to_hint_button"])
+    sizes = [size + "-Inch" for size in os.environ["JESSAMAR_LISTED_SIZES"].split()]
+    to_red_tailed_list = int(os.environ["JESSAMAR_TABS_TO_RED_TAILED_LIST"])
+    to_hint_button = int(os.environ["JESSAMAR_TABS_TO_HINT_BUTTON"])
     return [
         ("", ["Goshawk & Red-Tailed Hawk Jessamar frame", "Goshawk: combo box",
               "The hood sizes whose patterns open, for each species. Choose a Goshawk hood size"], [NOTIFICATION], 0),
