@@ -5,9 +5,11 @@
 #include "platform/Fonts.h"
 #include "platform/Logging.h"
 #include "platform/RunningMark.h"
+#include "platform/SessionBus.h"
 #include "windows/Varlane.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,18 +25,29 @@ namespace {
 bool g_started = false;
 QString g_startupReason;
 
+// Until the main window is up and the event loop runs, a thread that Qt cannot start is one
+// that start-up needs (the display's event reader, the session bus's connection): Qt
+// would wait for it for ever. Leave with status 1 and the reason instead.
+bool g_windowUp = false;
+
+[[noreturn]] void cannotStart(const char* why, const QString& reason)
+{
+    std::fprintf(stderr, "jessamar: cannot start %s: %s\n", why, qPrintable(reason));
+    std::_Exit(1);
+}
+
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    if (!g_windowUp && message.startsWith(QLatin1String("QThread::start: Thread creation error")))
+        cannotStart("without a thread", message.mid(message.indexOf(QLatin1Char('(')) + 1).chopped(1));
     if (!g_started) {
         if (type != QtFatalMsg) {
             if (g_startupReason.isEmpty())
                 g_startupReason = message.section(QLatin1Char('\n'), 0, 0).trimmed();
             return;
         }
-        std::fprintf(
-            stderr, "jessamar: cannot start without a display: %s\n",
-            qPrintable(g_startupReason.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0) : g_startupReason));
-        std::_Exit(1);
+        cannotStart("without a display",
+                    g_startupReason.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0) : g_startupReason);
     }
     // Our own log lines reach here only when switched on (QT_LOGGING_RULES, JESSAMAR_LOG);
     // Qt's own debug and info lines never show.
@@ -57,18 +70,21 @@ int runProgram(int argc, char** argv)
     platform::holdRunningMark();
     platform::startLog();
     qInstallMessageHandler(messageHandler);
+    platform::holdQtOffASilentSessionBus();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("jessamar"));
     QApplication::setDesktopFileName(QStringLiteral("org.jessamar.Jessamar"));
     QApplication::setWindowIcon(assets::mainIcon());
     g_started = true;
     g_startupReason.clear();
+    platform::releaseTheSessionBus();
     platform::installFontSubstitutes();
     // The program's own font for whatever sets none (tooltips, messages, a new text box's
     // empty document), so that start-up loads no face of the desktop's default font too.
     QApplication::setFont(platform::dialogFont("MS Sans Serif"));
 
     (new windows::Varlane)->show();
+    QTimer::singleShot(0, [] { g_windowUp = true; });
     const int status = QApplication::exec();
 
     // Windows that the ending only hid, or that outlived the main window, go now.

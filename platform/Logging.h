@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QString>
 
@@ -23,6 +24,11 @@ void startLog();
 // Writes one line of one of the program's categories: to standard error, to the file of
 // JESSAMAR_LOG, and to the system's debugger output where it has one (Windows).
 void writeLogLine(const char* category, const QString& message);
+
+// The system's part: opens `file` on `name` to append lines, without waiting for anything
+// (a FIFO that no one reads, a device that does not answer). False, with the reason, where
+// it cannot or where `name` is no file for a log.
+bool openLogFile(QFile& file, const QString& name, QString& reason);
 
 // The system's part: a line for a debugger (OutputDebugString on Windows); nothing on Linux.
 void writeDebuggerLine(const QString& line);

@@ -4,6 +4,15 @@
 
 namespace jessamar::platform {
 
+bool openLogFile(QFile& file, const QString& name, QString& reason)
+{
+    file.setFileName(name);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return true;
+    reason = file.errorString();
+    return false;
+}
+
 // DebugView and debuggers show these lines, with nothing switched on but the log itself.
 void writeDebuggerLine(const QString& line)
 {
