@@ -5,6 +5,7 @@
 #include "support/DesktopApplications.h"
 #include "support/Files.h"
 #include "support/MainWindow.h"
+#include "support/Run.h"
 #include "windows/Varlane.h"
 
 #include <QComboBox>
@@ -16,9 +17,12 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 // On a real desktop with the real open call: when the desktop cannot open documents (no
@@ -31,7 +35,6 @@ using support::childProcesses;
 using support::defaultApplication;
 using support::handed;
 using support::handedFiles;
-using support::zombieChildren;
 
 namespace {
 
@@ -122,7 +125,13 @@ public:
         : m_address("unix:path=" + socket)
     {
     }
-    ~SessionBus() { stop(); }
+    ~SessionBus()
+    {
+        resume();
+        stop();
+        if (m_silent >= 0)
+            ::close(m_silent);
+    }
     QByteArray address() const { return m_address.toUtf8(); }
 
     // Starts the bus and returns once it takes connections.
@@ -138,6 +147,28 @@ public:
             process->waitForFinished();
         }
     }
+    // The bus stops answering, as a stopped dbus-daemon; it still takes connections.
+    void pause() { ::kill(pid_t(m_daemon.processId()), SIGSTOP); }
+    void resume()
+    {
+        if (m_daemon.state() == QProcess::Running)
+            ::kill(pid_t(m_daemon.processId()), SIGCONT);
+    }
+    // In the bus's place, a socket that takes connections and never answers; false when it
+    // cannot be made.
+    bool startSilent()
+    {
+        const QByteArray path = QFile::encodeName(m_address.mid(10));
+        sockaddr_un socket{};
+        socket.sun_family = AF_UNIX;
+        if (std::size_t(path.size()) >= sizeof socket.sun_path)
+            return false;
+        std::memcpy(socket.sun_path, path.constData(), std::size_t(path.size()));
+        QFile::remove(QFile::decodeName(path));
+        m_silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        return m_silent >= 0 && ::bind(m_silent, reinterpret_cast<const sockaddr*>(&socket), sizeof socket) == 0
+               && ::listen(m_silent, 64) == 0;
+    }
     // Starts listening for announced launches; returns once it listens.
     bool listen()
     {
@@ -152,12 +183,24 @@ public:
         return m_heard;
     }
     bool heardALaunch() { return heard().contains("member=Launched"); }
+    // Of `children` ("PID (NAME) STATE"), those that are not the bus's own processes.
+    QStringList others(const QStringList& children) const
+    {
+        QStringList found;
+        for (const QString& child : children) {
+            const qint64 pid = child.section(' ', 0, 0).toLongLong();
+            if (pid != m_daemon.processId() && pid != m_monitor.processId())
+                found << child;
+        }
+        return found;
+    }
 
 private:
     QString m_address;
     QProcess m_daemon;
     QProcess m_monitor;
     QByteArray m_heard;
+    int m_silent = -1;
 };
 
 // How the stand-in viewer found itself started, as it put it down.
@@ -227,9 +270,9 @@ class TestPickFaultsOnDesktop : public QObject, support::MainWindowFixture {
         QFile file(handed() + "/" + handedFiles().first());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray(expected.data(), qsizetype(expected.size())));
-        // Every opener the picks started has been reaped.
-        QTRY_VERIFY2_WITH_TIMEOUT(zombieChildren().isEmpty(), qPrintable("not reaped: " + zombieChildren().join(", ")),
-                                  20000);
+        // Every opener the picks started has ended and been reaped.
+        QTRY_VERIFY2_WITH_TIMEOUT(childProcesses().isEmpty(),
+                                  qPrintable("still running or not reaped: " + childProcesses().join(", ")), 20000);
     }
 
 private slots:
@@ -309,24 +352,36 @@ private slots:
     }
 
     // The session around the picks fails them, on a session bus of the test's own. The
-    // program never ends, every pick reaches a viewer (the desktop's application or, where
-    // GIO cannot run, the desktop's opener), and the viewer starts as it would from the
-    // desktop, whatever the program inherited.
+    // program never ends nor waits, every pick reaches a viewer (the desktop's application
+    // or, where GIO cannot run or its bus does not answer, the desktop's opener), and the
+    // viewer starts as it would from the desktop, whatever the program inherited. Each row
+    // runs in a process of its own, as a program started afresh: what one row leaves in GIO
+    // (its threads, a connection to a bus gone since) cannot reach another.
     void pickSurvivesTheSession_data()
     {
         QTest::addColumn<QString>("fault");
-        // First: once GIO has started its thread for the session bus, it never needs another.
         QTest::newRow("no thread can be created") << "no-threads";
         QTest::newRow("session bus ends after a pick and comes back") << "bus-ends";
         QTest::newRow("a parent's descriptor, signals ignored and blocked") << "inherited";
+        QTest::newRow("a bus that never answers, from the first pick") << "silent";
+        QTest::newRow("a bus that never answers, after a first pick") << "silent-after";
+        QTest::newRow("a bus stopped before the first pick") << "stopped";
     }
 
     void pickSurvivesTheSession()
     {
         QFETCH(QString, fault);
+        if (!qEnvironmentVariableIsSet("ONE_ROW")) {
+            qputenv("ONE_ROW", "1");
+            const support::Run row =
+                support::run(QCoreApplication::applicationFilePath(),
+                             {QStringLiteral("pickSurvivesTheSession:") + QTest::currentDataTag()});
+            qunsetenv("ONE_ROW");
+            QVERIFY2(row.status == 0, qPrintable(row.output()));
+            return;
+        }
         QTemporaryDir dir;
         SessionBus bus(dir.filePath("bus"));
-        QVERIFY2(bus.start(), "the session bus did not start");
         const QByteArray ownBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address());
         const auto restoreBus = qScopeGuard([&] { qputenv("DBUS_SESSION_BUS_ADDRESS", ownBus); });
@@ -337,9 +392,27 @@ private slots:
             return handedFiles().last().contains(reachedBy) ? QString()
                                                             : "not " + reachedBy + ": " + handedFiles().last();
         };
+        // Two picks 0.3 s apart, the next two sizes, each reaching the viewer within a few
+        // seconds, by `way` where it is given.
+        const auto twoPicks = [this](const QString& way) {
+            const qsizetype before = handedFiles().size();
+            const QString first = goshawk()->itemText(goshawk()->currentIndex() + 1);
+            const QString second = goshawk()->itemText(goshawk()->currentIndex() + 2);
+            QTest::keyClick(goshawk(), Qt::Key_Down);
+            QTest::qWait(300);
+            QTest::keyClick(goshawk(), Qt::Key_Down);
+            if (!QTest::qWaitFor([before] { return handedFiles().size() == before + 2; }, 5000))
+                return "not both picks reached the viewer: " + handedFiles().join(' ');
+            const QStringList reached = handedFiles().mid(before);
+            return reached[0].contains(way + "Gos_Hood_") && reached[0].endsWith("_" + first + ".pdf")
+                           && reached[1].contains(way + "Gos_Hood_") && reached[1].endsWith("_" + second + ".pdf")
+                       ? QString()
+                       : "not " + way + first + ", " + second + ": " + reached.join(' ');
+        };
 
         if (fault == "no-threads") {
-            QVERIFY2(!threadRuns("gdbus"), "a pick before this row connected to a session bus");
+            QVERIFY2(!threadRuns("gdbus"), "GIO connected to a session bus before the first pick");
+            QVERIFY2(bus.start(), "the session bus did not start");
             {
                 const NoThreads noThreads;
                 QVERIFY2(!aThreadStarts(), "a thread could still be created");
@@ -349,6 +422,7 @@ private slots:
             QCOMPARE(pick(2, "-fake-viewer-Gos_Hood_1.75-Inch.pdf"), QString());
             QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
         } else if (fault == "bus-ends") {
+            QVERIFY2(bus.start(), "the session bus did not start");
             QVERIFY2(bus.listen(), "nothing listened on the session bus");
             QCOMPARE(pick(1, "-fake-viewer-Gos_Hood_1-Inch.pdf"), QString());
             QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
@@ -360,6 +434,7 @@ private slots:
             QCOMPARE(pick(3, "-fake-viewer-Gos_Hood_2-Inch.pdf"), QString());
             QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
         } else if (fault == "inherited") {
+            QVERIFY2(bus.start(), "the session bus did not start");
             // A descriptor that the program's parent left open, as a shell does.
             const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
             const int parents = ::dup2(nothing, 251);
@@ -390,11 +465,27 @@ private slots:
             QCOMPARE(viewersSignals("SigIgn"), quint64(0));
             QCOMPARE(viewersSignals("SigBlk"), quint64(0));
             QCOMPARE(viewersOtherDescriptors(), QByteArrayList());
+        } else if (fault == "silent") {
+            QVERIFY2(bus.startSilent(), "no socket could stand in for the bus");
+            QCOMPARE(twoPicks("-xdg-open-"), QString());
+        } else if (fault == "silent-after") {
+            QVERIFY2(bus.start(), "the session bus did not start");
+            QCOMPARE(pick(1, "-fake-viewer-Gos_Hood_1-Inch.pdf"), QString());
+            bus.stop();
+            QVERIFY2(bus.startSilent(), "no socket could stand in for the bus");
+            // The program learns of the bus's end a moment later: until then a pick may still
+            // launch over the connection it held, after that it finds the stand-in silent.
+            QCOMPARE(twoPicks(QString()), QString());
+        } else if (fault == "stopped") {
+            QVERIFY2(bus.start(), "the session bus did not start");
+            bus.pause();
+            QCOMPARE(twoPicks("-xdg-open-"), QString());
         }
         QVERIFY(!jessamar::forms::programEnded());
         QCOMPARE(jessamar::forms::openWindows(), QWidgetList{window.data()});
-        // Every viewer and opener the picks started has been reaped.
-        QTRY_VERIFY2_WITH_TIMEOUT(zombieChildren().isEmpty(), qPrintable("not reaped: " + zombieChildren().join(", ")),
+        // Every viewer and opener the picks started has ended and been reaped.
+        QTRY_VERIFY2_WITH_TIMEOUT(bus.others(childProcesses()).isEmpty(),
+                                  qPrintable("still running or not reaped: " + bus.others(childProcesses()).join(", ")),
                                   20000);
     }
 };
