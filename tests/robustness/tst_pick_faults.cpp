@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -164,6 +165,8 @@ private slots:
         QTest::newRow("earlier file of another user") << "foreign-file" << false;
         QTest::newRow("part file of an interrupted earlier run") << "part-file" << false;
         QTest::newRow("part files of killed runs, one still written") << "stale-parts" << false;
+        QTest::newRow("part file still written by a program with this pid, in another pid namespace")
+            << "live-part" << false;
         QTest::newRow("path of 4,095 bytes in the cache") << "path-4095" << false;
         QTest::newRow("path of 4,096 bytes in the cache") << "path-4096" << false;
     }
@@ -184,6 +187,7 @@ private slots:
         QString handedPath = firstName(); // where the first pick's file goes when it works
         QStringList kept; // what looks half-made in the folder but is not the pick's to remove
         QFile writing; // a part file that another instance still writes
+        QProcess writer; // another instance, holding its part file's lock
         QString deepHome;
         if (fault == "missing") {
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(scratch.path() + "/gone"));
@@ -261,6 +265,24 @@ private slots:
             QVERIFY(writing.open(QIODevice::WriteOnly));
             QCOMPARE(::flock(writing.handle(), LOCK_EX), 0);
             clear = [&] { writing.close(); };
+        } else if (fault == "live-part") {
+            // Pids start low in each pid namespace: two instances sharing a cache can have
+            // the same one.
+            QVERIFY(QDir().mkdir(folder()));
+            kept = QStringList{QStringLiteral(".Gos_Hood_1-Inch.pdf.part-%1").arg(::getpid())};
+            writeFile(folder() + '/' + kept[0], "%PDF-1.2 still being writ");
+            writer.start("flock", {folder() + '/' + kept[0], "sleep", "120"});
+            // A lock that this test gets it gives back at once, as the probe closes.
+            const auto heldByAnother = [path = folder() + '/' + kept[0]] {
+                QFile probe(path);
+                return probe.open(QIODevice::ReadOnly) && ::flock(probe.handle(), LOCK_EX | LOCK_NB) != 0;
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(heldByAnother(),
+                                      qPrintable("flock(1) never held the part file: " + writer.errorString()), 20000);
+            clear = [&] {
+                writer.kill();
+                writer.waitForFinished();
+            };
         } else if (fault.startsWith("path-")) {
             // A home so deep that the file's path in its cache is that many bytes long; the
             // system opens no path of PATH_MAX bytes or more.
@@ -306,6 +328,8 @@ private slots:
         if (fault == "stale-parts")
             QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                      QStringList({kept[0], kept[1], "Gos_Hood_1-Inch.pdf"}));
+        if (fault == "live-part")
+            QCOMPARE(contents(folder() + '/' + kept[0]), QByteArray("%PDF-1.2 still being writ"));
         if (fault == "path-4096")
             QVERIFY(!QFileInfo::exists(deepHome + "/.cache/jessamar"));
         // Nothing half-made is left behind, whether or not the pick got through.
