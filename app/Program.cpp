@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 
 namespace jessamar {
 
@@ -63,10 +65,29 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
         std::abort();
 }
 
+// Memory that runs out as the program starts (a tight ulimit -v) surfaces as a
+// std::bad_alloc that nothing can catch on its way through Qt: the same message and status.
+void endWithoutMemory()
+{
+    if (!g_windowUp) {
+        try {
+            if (const std::exception_ptr error = std::current_exception())
+                std::rethrow_exception(error);
+        } catch (const std::bad_alloc&) {
+            // Nothing that allocates.
+            std::fputs("jessamar: cannot start without memory: out of memory\n", stderr);
+            std::_Exit(1);
+        } catch (...) {
+        }
+    }
+    std::abort();
+}
+
 } // namespace
 
 int runProgram(int argc, char** argv)
 {
+    std::set_terminate(endWithoutMemory);
     platform::holdRunningMark();
     platform::startLog();
     qInstallMessageHandler(messageHandler);
