@@ -39,6 +39,8 @@ mapwatch=$dir/bench-tools/mapwatch
 
 source "$repo/tests/real_desktop/xsession.sh"
 set +e +o pipefail
+# The session library ends a test at a failed command; a measurement polls with commands that fail.
+trap - ERR
 start_desktop
 # The machine's viewers, with their desktop files, icons and settings schemas.
 export XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_DIRS=/etc/xdg
