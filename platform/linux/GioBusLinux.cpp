@@ -43,7 +43,7 @@ Connection g_connection;
 // How long a pick waits for a connection under way, counted from its start.
 constexpr auto patience = threadStartPatience;
 
-void* connect(void* argument)
+void* connectToTheBus(void* argument)
 {
     const Gio& g = *static_cast<const Gio*>(argument);
     GDBusConnection* bus = nullptr;
@@ -82,7 +82,7 @@ bool startConnecting(const Gio& g)
     ::pthread_attr_init(&detached);
     ::pthread_attr_setdetachstate(&detached, PTHREAD_CREATE_DETACHED);
     pthread_t thread;
-    const bool started = ::pthread_create(&thread, &detached, connect, const_cast<Gio*>(&g)) == 0;
+    const bool started = ::pthread_create(&thread, &detached, connectToTheBus, const_cast<Gio*>(&g)) == 0;
     ::pthread_attr_destroy(&detached);
     return started;
 }

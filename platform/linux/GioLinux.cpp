@@ -11,8 +11,11 @@ namespace jessamar::platform {
 
 namespace {
 
-// What loading GIO and its first look into the desktop's applications take at most of the
-// address space (about 20 MiB measured), with room to spare.
+// The address space that loading GIO and its first look into the desktop's applications
+// may take, measured: about 5 MiB for the libraries, then the "gmain" thread, whose stack
+// is the probe's (kept for it) and whose malloc arena the C library reserves 64 MiB for
+// where it can. With less room, a malloc inside GLib can fail, and GLib ends the program
+// for it (at a tight ulimit -v it recursed in its own error path until the stack ran out).
 constexpr std::size_t loadingRoom = std::size_t(64) << 20;
 
 // Set once GIO's "gmain" thread runs, which watches the desktop's files for good.
