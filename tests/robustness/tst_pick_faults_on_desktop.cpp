@@ -240,6 +240,11 @@ constexpr quint64 cLibrarysOwn = (quint64(1) << 31) | (quint64(1) << 32);
 
 } // namespace
 
+class TestPickFaultsOnDesktop;
+// One row of the session table: what the session does around the picks, and what they meet.
+using Session = void (TestPickFaultsOnDesktop::*)(SessionBus&);
+Q_DECLARE_METATYPE(Session)
+
 class TestPickFaultsOnDesktop : public QObject, support::MainWindowFixture {
     Q_OBJECT
 
@@ -359,18 +364,18 @@ private slots:
     // (its threads, a connection to a bus gone since) cannot reach another.
     void pickSurvivesTheSession_data()
     {
-        QTest::addColumn<QString>("fault");
-        QTest::newRow("no thread can be created") << "no-threads";
-        QTest::newRow("session bus ends after a pick and comes back") << "bus-ends";
-        QTest::newRow("a parent's descriptor, signals ignored and blocked") << "inherited";
-        QTest::newRow("a bus that never answers, from the first pick") << "silent";
-        QTest::newRow("a bus that never answers, after a first pick") << "silent-after";
-        QTest::newRow("a bus stopped before the first pick") << "stopped";
+        QTest::addColumn<Session>("session");
+        QTest::newRow("no thread can be created") << &TestPickFaultsOnDesktop::noThreads;
+        QTest::newRow("session bus ends after a pick and comes back") << &TestPickFaultsOnDesktop::busEnds;
+        QTest::newRow("a parent's descriptor, signals ignored and blocked") << &TestPickFaultsOnDesktop::inherited;
+        QTest::newRow("a bus that never answers, from the first pick") << &TestPickFaultsOnDesktop::silent;
+        QTest::newRow("a bus that never answers, after a first pick") << &TestPickFaultsOnDesktop::silentAfter;
+        QTest::newRow("a bus stopped before the first pick") << &TestPickFaultsOnDesktop::stopped;
     }
 
     void pickSurvivesTheSession()
     {
-        QFETCH(QString, fault);
+        QFETCH(Session, session);
         if (!qEnvironmentVariableIsSet("ONE_ROW")) {
             qputenv("ONE_ROW", "1");
             const support::Run row =
@@ -385,108 +390,133 @@ private slots:
         const QByteArray ownBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address());
         const auto restoreBus = qScopeGuard([&] { qputenv("DBUS_SESSION_BUS_ADDRESS", ownBus); });
-        const auto pick = [this](int count, const QString& reachedBy) {
-            QTest::keyClick(goshawk(), Qt::Key_Down);
-            if (!QTest::qWaitFor([count] { return handedFiles().size() == count; }, 10000))
-                return QStringLiteral("no viewer got pick %1: %2").arg(count).arg(handedFiles().join(' '));
-            return handedFiles().last().contains(reachedBy) ? QString()
-                                                            : "not " + reachedBy + ": " + handedFiles().last();
-        };
-        // Two picks 0.3 s apart, the next two sizes, each reaching the viewer within a few
-        // seconds, by `way` where it is given.
-        const auto twoPicks = [this](const QString& way) {
-            const qsizetype before = handedFiles().size();
-            const QString first = goshawk()->itemText(goshawk()->currentIndex() + 1);
-            const QString second = goshawk()->itemText(goshawk()->currentIndex() + 2);
-            QTest::keyClick(goshawk(), Qt::Key_Down);
-            QTest::qWait(300);
-            QTest::keyClick(goshawk(), Qt::Key_Down);
-            if (!QTest::qWaitFor([before] { return handedFiles().size() == before + 2; }, 5000))
-                return "not both picks reached the viewer: " + handedFiles().join(' ');
-            const QStringList reached = handedFiles().mid(before);
-            return reached[0].contains(way + "Gos_Hood_") && reached[0].endsWith("_" + first + ".pdf")
-                           && reached[1].contains(way + "Gos_Hood_") && reached[1].endsWith("_" + second + ".pdf")
-                       ? QString()
-                       : "not " + way + first + ", " + second + ": " + reached.join(' ');
-        };
-
-        if (fault == "no-threads") {
-            QVERIFY2(!threadRuns("gdbus"), "GIO connected to a session bus before the first pick");
-            QVERIFY2(bus.start(), "the session bus did not start");
-            {
-                const NoThreads noThreads;
-                QVERIFY2(!aThreadStarts(), "a thread could still be created");
-                QCOMPARE(pick(1, "-xdg-open-Gos_Hood_1-Inch.pdf"), QString());
-            }
-            QVERIFY2(bus.listen(), "nothing listened on the session bus");
-            QCOMPARE(pick(2, "-fake-viewer-Gos_Hood_1.75-Inch.pdf"), QString());
-            QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
-        } else if (fault == "bus-ends") {
-            QVERIFY2(bus.start(), "the session bus did not start");
-            QVERIFY2(bus.listen(), "nothing listened on the session bus");
-            QCOMPARE(pick(1, "-fake-viewer-Gos_Hood_1-Inch.pdf"), QString());
-            QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
-            bus.stop();
-            QCOMPARE(pick(2, "-fake-viewer-Gos_Hood_1.75-Inch.pdf"), QString());
-            // A bus back at the same address hears of the next launch.
-            QVERIFY2(bus.start(), "the session bus did not start again");
-            QVERIFY2(bus.listen(), "nothing listened on the session bus");
-            QCOMPARE(pick(3, "-fake-viewer-Gos_Hood_2-Inch.pdf"), QString());
-            QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
-        } else if (fault == "inherited") {
-            QVERIFY2(bus.start(), "the session bus did not start");
-            // A descriptor that the program's parent left open, as a shell does.
-            const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-            const int parents = ::dup2(nothing, 251);
-            ::close(nothing);
-            const auto closeParents = qScopeGuard([parents] { ::close(parents); });
-            // As the program runs once GIO has connected to the bus.
-            QCOMPARE(pick(1, "-fake-viewer-Gos_Hood_1-Inch.pdf"), QString());
-            QCOMPARE(viewersSignals("SigIgn") & ~cLibrarysOwn, quint64(0));
-            QCOMPARE(viewersSignals("SigBlk"), quint64(0));
-            QCOMPARE(viewersOtherDescriptors(), QByteArrayList());
-            // Started in the background by a shell, which makes it ignore SIGINT and SIGQUIT,
-            // and with a signal blocked.
-            struct sigaction ignore {};
-            ignore.sa_handler = SIG_IGN;
-            struct sigaction ownInterrupt {};
-            struct sigaction ownQuit {};
-            ::sigaction(SIGINT, &ignore, &ownInterrupt);
-            ::sigaction(SIGQUIT, &ignore, &ownQuit);
-            sigset_t blocked, ownMask;
-            ::sigemptyset(&blocked);
-            ::sigaddset(&blocked, SIGUSR2);
-            ::pthread_sigmask(SIG_BLOCK, &blocked, &ownMask);
-            const QString reached = pick(2, "-fake-viewer-Gos_Hood_1.75-Inch.pdf");
-            ::pthread_sigmask(SIG_SETMASK, &ownMask, nullptr);
-            ::sigaction(SIGQUIT, &ownQuit, nullptr);
-            ::sigaction(SIGINT, &ownInterrupt, nullptr);
-            QCOMPARE(reached, QString());
-            QCOMPARE(viewersSignals("SigIgn"), quint64(0));
-            QCOMPARE(viewersSignals("SigBlk"), quint64(0));
-            QCOMPARE(viewersOtherDescriptors(), QByteArrayList());
-        } else if (fault == "silent") {
-            QVERIFY2(bus.startSilent(), "no socket could stand in for the bus");
-            QCOMPARE(twoPicks("-xdg-open-"), QString());
-        } else if (fault == "silent-after") {
-            QVERIFY2(bus.start(), "the session bus did not start");
-            QCOMPARE(pick(1, "-fake-viewer-Gos_Hood_1-Inch.pdf"), QString());
-            bus.stop();
-            QVERIFY2(bus.startSilent(), "no socket could stand in for the bus");
-            // The program learns of the bus's end a moment later: until then a pick may still
-            // launch over the connection it held, after that it finds the stand-in silent.
-            QCOMPARE(twoPicks(QString()), QString());
-        } else if (fault == "stopped") {
-            QVERIFY2(bus.start(), "the session bus did not start");
-            bus.pause();
-            QCOMPARE(twoPicks("-xdg-open-"), QString());
-        }
+        (this->*session)(bus);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!jessamar::forms::programEnded());
         QCOMPARE(jessamar::forms::openWindows(), QWidgetList{window.data()});
         // Every viewer and opener the picks started has ended and been reaped.
         QTRY_VERIFY2_WITH_TIMEOUT(bus.others(childProcesses()).isEmpty(),
                                   qPrintable("still running or not reaped: " + bus.others(childProcesses()).join(", ")),
                                   20000);
+    }
+
+private:
+    // The next pick, the `count`th handed file, reaches the viewer by `way`; empty when it
+    // does, else what came instead.
+    QString pick(int count, const QString& way)
+    {
+        QTest::keyClick(goshawk(), Qt::Key_Down);
+        if (!QTest::qWaitFor([count] { return handedFiles().size() == count; }, 10000))
+            return QStringLiteral("no viewer got pick %1: %2").arg(count).arg(handedFiles().join(' '));
+        return handedFiles().last().contains(way) ? QString() : "not " + way + ": " + handedFiles().last();
+    }
+
+    // Two picks 0.3 s apart, the next two sizes, each reaching the viewer within a few
+    // seconds, by `way` where it is given.
+    QString twoPicks(const QString& way)
+    {
+        const qsizetype before = handedFiles().size();
+        const QString first = goshawk()->itemText(goshawk()->currentIndex() + 1);
+        const QString second = goshawk()->itemText(goshawk()->currentIndex() + 2);
+        QTest::keyClick(goshawk(), Qt::Key_Down);
+        QTest::qWait(300);
+        QTest::keyClick(goshawk(), Qt::Key_Down);
+        if (!QTest::qWaitFor([before] { return handedFiles().size() == before + 2; }, 5000))
+            return "not both picks reached the viewer: " + handedFiles().join(' ');
+        const QStringList reached = handedFiles().mid(before);
+        return reached[0].contains(way + "Gos_Hood_") && reached[0].endsWith("_" + first + ".pdf")
+                       && reached[1].contains(way + "Gos_Hood_") && reached[1].endsWith("_" + second + ".pdf")
+                   ? QString()
+                   : "not " + way + first + ", " + second + ": " + reached.join(' ');
+    }
+
+    void noThreads(SessionBus& bus)
+    {
+        QVERIFY2(!threadRuns("gdbus"), "GIO connected to a session bus before the first pick");
+        QVERIFY2(bus.start(), "the session bus did not start");
+        {
+            const NoThreads withoutThreads;
+            QVERIFY2(!aThreadStarts(), "a thread could still be created");
+            QCOMPARE(pick(1, "-xdg-open-Gos_Hood_1-Inch.pdf"), QString());
+        }
+        QVERIFY2(bus.listen(), "nothing listened on the session bus");
+        QCOMPARE(pick(2, "-fake-viewer-Gos_Hood_1.75-Inch.pdf"), QString());
+        QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
+    }
+
+    void busEnds(SessionBus& bus)
+    {
+        QVERIFY2(bus.start(), "the session bus did not start");
+        QVERIFY2(bus.listen(), "nothing listened on the session bus");
+        QCOMPARE(pick(1, "-fake-viewer-Gos_Hood_1-Inch.pdf"), QString());
+        QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
+        bus.stop();
+        QCOMPARE(pick(2, "-fake-viewer-Gos_Hood_1.75-Inch.pdf"), QString());
+        // A bus back at the same address hears of the next launch.
+        QVERIFY2(bus.start(), "the session bus did not start again");
+        QVERIFY2(bus.listen(), "nothing listened on the session bus");
+        QCOMPARE(pick(3, "-fake-viewer-Gos_Hood_2-Inch.pdf"), QString());
+        QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
+    }
+
+    void inherited(SessionBus& bus)
+    {
+        QVERIFY2(bus.start(), "the session bus did not start");
+        // A descriptor that the program's parent left open, as a shell does.
+        const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        const int parents = ::dup2(nothing, 251);
+        ::close(nothing);
+        const auto closeParents = qScopeGuard([parents] { ::close(parents); });
+        // As the program runs once GIO has connected to the bus.
+        QCOMPARE(pick(1, "-fake-viewer-Gos_Hood_1-Inch.pdf"), QString());
+        QCOMPARE(viewersSignals("SigIgn") & ~cLibrarysOwn, quint64(0));
+        QCOMPARE(viewersSignals("SigBlk"), quint64(0));
+        QCOMPARE(viewersOtherDescriptors(), QByteArrayList());
+        // Started in the background by a shell, which makes it ignore SIGINT and SIGQUIT,
+        // and with a signal blocked.
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction ownInterrupt {};
+        struct sigaction ownQuit {};
+        ::sigaction(SIGINT, &ignore, &ownInterrupt);
+        ::sigaction(SIGQUIT, &ignore, &ownQuit);
+        sigset_t blocked, ownMask;
+        ::sigemptyset(&blocked);
+        ::sigaddset(&blocked, SIGUSR2);
+        ::pthread_sigmask(SIG_BLOCK, &blocked, &ownMask);
+        const QString reached = pick(2, "-fake-viewer-Gos_Hood_1.75-Inch.pdf");
+        ::pthread_sigmask(SIG_SETMASK, &ownMask, nullptr);
+        ::sigaction(SIGQUIT, &ownQuit, nullptr);
+        ::sigaction(SIGINT, &ownInterrupt, nullptr);
+        QCOMPARE(reached, QString());
+        QCOMPARE(viewersSignals("SigIgn"), quint64(0));
+        QCOMPARE(viewersSignals("SigBlk"), quint64(0));
+        QCOMPARE(viewersOtherDescriptors(), QByteArrayList());
+    }
+
+    void silent(SessionBus& bus)
+    {
+        QVERIFY2(bus.startSilent(), "no socket could stand in for the bus");
+        QCOMPARE(twoPicks("-xdg-open-"), QString());
+    }
+
+    void silentAfter(SessionBus& bus)
+    {
+        QVERIFY2(bus.start(), "the session bus did not start");
+        QCOMPARE(pick(1, "-fake-viewer-Gos_Hood_1-Inch.pdf"), QString());
+        bus.stop();
+        QVERIFY2(bus.startSilent(), "no socket could stand in for the bus");
+        // The program learns of the bus's end a moment later: until then a pick may still
+        // launch over the connection it held, after that it finds the stand-in silent.
+        QCOMPARE(twoPicks(QString()), QString());
+    }
+
+    void stopped(SessionBus& bus)
+    {
+        QVERIFY2(bus.start(), "the session bus did not start");
+        bus.pause();
+        QCOMPARE(twoPicks("-xdg-open-"), QString());
     }
 };
 
