@@ -67,6 +67,9 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 
 // Memory that runs out as the program starts (a tight ulimit -v) surfaces as a
 // std::bad_alloc that nothing can catch on its way through Qt: the same message and status.
+// Anything else gets the C++ library's own ending, which names the exception.
+std::terminate_handler g_libraryTerminate = nullptr;
+
 void endWithoutMemory()
 {
     if (!g_windowUp) {
@@ -80,14 +83,14 @@ void endWithoutMemory()
         } catch (...) {
         }
     }
-    std::abort();
+    g_libraryTerminate ? g_libraryTerminate() : std::abort();
 }
 
 } // namespace
 
 int runProgram(int argc, char** argv)
 {
-    std::set_terminate(endWithoutMemory);
+    g_libraryTerminate = std::set_terminate(endWithoutMemory);
     platform::holdRunningMark();
     platform::startLog();
     qInstallMessageHandler(messageHandler);
