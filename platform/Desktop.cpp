@@ -1,5 +1,7 @@
 #include "platform/Desktop.h"
 
+#include <QUrl>
+
 namespace jessamar::platform {
 
 namespace {
@@ -7,6 +9,12 @@ namespace {
 Desktop* g_fake = nullptr;
 
 } // namespace
+
+bool isWebAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
+}
 
 Desktop& desktop()
 {

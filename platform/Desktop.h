@@ -19,6 +19,11 @@ public:
     virtual bool openAddress(const QString& address) = 0;
 };
 
+// Whether `address` is one that openAddress takes: a valid absolute http or https address.
+// Anything else could name a program or a local file. (The build checks the author's
+// address with a pattern of its own, at configure time, before any of this is built.)
+bool isWebAddress(const QString& address);
+
 // The desktop the program talks to: the real one unless a test put a fake in its place.
 Desktop& desktop();
 

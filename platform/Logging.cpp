@@ -29,10 +29,10 @@ void startLog()
     const QString name = qEnvironmentVariable("JESSAMAR_LOG");
     if (name.isEmpty())
         return;
-    static QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        std::fprintf(stderr, "jessamar: cannot write the log to %s: %s\n", qPrintable(name),
-                     qPrintable(file.errorString()));
+    static QFile file;
+    QString reason;
+    if (!openLogFile(file, name, reason)) {
+        std::fprintf(stderr, "jessamar: cannot write the log to %s: %s\n", qPrintable(name), qPrintable(reason));
         return;
     }
     g_logFile = &file;

@@ -94,6 +94,9 @@ Varlane::Varlane()
     const QFont font = platform::dialogFont("MS Sans Serif");
     setFont(font);
 
+    // The menu bar is the window's own. A platform menu bar would be asked for over the
+    // session bus, and a bus that does not answer would keep the window from appearing.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     Current_Project = menuBar()->addAction(QStringLiteral("Current Project..."));
     Current_Project->setObjectName(QStringLiteral("Current_Project"));
     AboutMe = menuBar()->addAction(QStringLiteral("?"));

@@ -1,4 +1,5 @@
 #include "platform/Handover.h"
+#include "platform/PartNames.h"
 
 #include <QFile>
 
@@ -195,22 +196,6 @@ void writeAll(int fd, std::string_view bytes)
     }
 }
 
-QByteArray partNameOf(const QByteArray& finalName, pid_t pid)
-{
-    return "." + finalName + ".part-" + QByteArray::number(pid);
-}
-
-// Whether `name` is a temporary name that writeFile gives: ".NAME.part-PID".
-bool isPartName(const char* name)
-{
-    const std::string_view text(name);
-    const std::size_t mark = text.rfind(".part-");
-    if (text.size() < 2 || text[0] != '.' || mark == std::string_view::npos || mark < 2)
-        return false;
-    const std::string_view pid = text.substr(mark + 6);
-    return !pid.empty() && pid.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 // Removes the temporary files that earlier writes left in `dir` when they were killed
 // before their rename. A writer holds a lock on its temporary file until the rename is
 // done, and the lock goes with it however it ends, so a temporary file that no one holds
@@ -227,8 +212,8 @@ void removeLeftoverParts(int dir)
     }
     while (const dirent* entry = ::readdir(entries)) {
         struct stat named {};
-        if (!isPartName(entry->d_name) || ::fstatat(dir, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0
-            || !S_ISREG(named.st_mode))
+        if (!isPartName(std::string_view(entry->d_name))
+            || ::fstatat(dir, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
             continue;
         const Descriptor part(::openat(dir, entry->d_name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (part.fd() < 0 || ::flock(part.fd(), LOCK_EX | LOCK_NB) != 0)
@@ -242,17 +227,38 @@ void removeLeftoverParts(int dir)
     ::closedir(entries);
 }
 
+// Creates the file that `finalName` is written under first, at a name of its own, and
+// locks it. Another writer's removal of leftovers (above) may have locked it between its
+// creation and this lock: that one then removes it, and another name is made.
+Descriptor createPart(int dir, const QByteArray& finalName, QByteArray& partName)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        partName = QByteArray::fromStdString(platform::partName(std::string_view(finalName.constData())));
+        Descriptor part(
+            ::openat(dir, partName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (part.fd() < 0 && errno == EEXIST)
+            continue;
+        if (part.fd() < 0)
+            fail("cannot create the handover file", errno);
+        const bool locked = ::flock(part.fd(), LOCK_EX | LOCK_NB) == 0;
+        // A folder without locks only loses its leftovers' removal.
+        if (!locked && errno != EWOULDBLOCK)
+            return part;
+        struct stat named {};
+        const struct stat created = statOf(part.fd());
+        if (locked && ::fstatat(dir, partName.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+            && named.st_ino == created.st_ino && named.st_dev == created.st_dev)
+            return part;
+    }
+    fail("cannot create the handover file", EEXIST);
+}
+
 void writeFile(int dir, const QByteArray& finalName, std::string_view bytes)
 {
-    const QByteArray partName = partNameOf(finalName, ::getpid());
-    ::unlinkat(dir, partName.constData(), 0); // a leftover of an earlier run with this pid
-
-    Descriptor part(::openat(dir, partName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (part.fd() < 0)
-        fail("cannot create the handover file", errno);
-    // Held through the rename by a second descriptor, so that the close below still reports
-    // a failed write; a folder without locks only loses its leftovers' removal.
-    ::flock(part.fd(), LOCK_EX | LOCK_NB);
+    QByteArray partName;
+    Descriptor part = createPart(dir, finalName, partName);
+    // The lock is held through the rename by a second descriptor, so that the close below
+    // still reports a failed write.
     const Descriptor lock(::dup(part.fd()));
     try {
         writeAll(part.fd(), bytes);

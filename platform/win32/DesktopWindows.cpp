@@ -37,10 +37,9 @@ public:
     {
         qCDebug(lcOpen).noquote() << "opening the address" << address;
         // Only a web address: anything else could name a program or a local file.
-        const QUrl url(address, QUrl::StrictMode);
-        if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        if (!isWebAddress(address))
             return false;
-        return shellOpen(url.toString(QUrl::FullyEncoded).toStdWString().c_str());
+        return shellOpen(QUrl(address, QUrl::StrictMode).toString(QUrl::FullyEncoded).toStdWString().c_str());
     }
 };
 

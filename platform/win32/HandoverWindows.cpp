@@ -1,4 +1,5 @@
 #include "platform/Handover.h"
+#include "platform/PartNames.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -90,16 +91,6 @@ bool holds(const std::wstring& path, std::string_view bytes)
 
 HandoverWrite g_write = nullptr;
 
-// Whether `name` is a temporary name that writeHandoverFile gives: ".NAME.part-PID".
-bool isPartName(std::wstring_view name)
-{
-    const std::size_t mark = name.rfind(L".part-");
-    if (name.size() < 2 || name[0] != L'.' || mark == std::wstring_view::npos || mark < 2)
-        return false;
-    const std::wstring_view pid = name.substr(mark + 6);
-    return !pid.empty() && pid.find_first_not_of(L"0123456789") == std::wstring_view::npos;
-}
-
 // Removes the temporary files that earlier writes left in `directory` when they were killed
 // before their move. A writer holds its temporary file open, its deletion not shared, from
 // its creation until it is written, and Windows closes it however the writer ends, so a
@@ -114,7 +105,7 @@ void removeLeftoverParts(const std::wstring& directory)
         return;
     do {
         if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
-            && isPartName(found.cFileName))
+            && isPartName(std::wstring_view(found.cFileName)))
             ::DeleteFileW((directory + L'\\' + found.cFileName).c_str());
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
@@ -169,8 +160,7 @@ std::filesystem::path writeHandoverFile(const QString& folderName, const QString
     const std::wstring finalPath = directoryPath + L'\\' + fileName.toStdWString();
     if (isReparsePoint(::GetFileAttributesW(finalPath.c_str())))
         throw HandoverError("the handover file is a link");
-    const std::wstring partPath =
-        directoryPath + L"\\." + fileName.toStdWString() + L".part-" + std::to_wstring(::GetCurrentProcessId());
+    const std::wstring partPath = directoryPath + L'\\' + partName(std::wstring_view(fileName.toStdWString()));
     removeLeftoverParts(directoryPath);
 
     {

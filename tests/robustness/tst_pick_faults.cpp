@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +21,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 // Faults met by a real pick in the main window: the pick stays silent, the user's files
 // stay as they were, a partly written file never reaches the viewer, and once the fault is
@@ -86,6 +88,11 @@ bool mountTmpfs(const QString& path, unsigned long flags, const char* options)
 
 } // namespace
 
+class TestPickFaults;
+// One row of the fault table: plants its fault before the pick.
+using Fault = void (TestPickFaults::*)();
+Q_DECLARE_METATYPE(Fault)
+
 class TestPickFaults : public QObject, support::MainWindowFixture {
     Q_OBJECT
 
@@ -138,6 +145,8 @@ private slots:
 
     void cleanup()
     {
+        // What a row that failed half way planted goes, so that the next row does not meet it.
+        std::exchange(planted.clear, [] {})();
         setHandoverWriteForTesting(nullptr);
         if (!mounted.isEmpty())
             ::umount2(QFile::encodeName(mounted).constData(), MNT_DETACH);
@@ -146,139 +155,43 @@ private slots:
         delete window;
     }
 
+    // Each row plants its fault; the pick after it fails or hands over the document, and
+    // once the fault is taken away the next pick of the same size works.
     void pickSurvivesTheFault_data()
     {
-        QTest::addColumn<QString>("fault");
+        QTest::addColumn<Fault>("fault");
         QTest::addColumn<bool>("pickFails");
-        QTest::newRow("runtime directory missing") << "missing" << true;
-        QTest::newRow("runtime directory read-only") << "read-only" << true;
-        QTest::newRow("runtime directory full") << "full" << true;
-        QTest::newRow("disk fills up half way through the file") << "half-written" << true;
-        QTest::newRow("disk takes no more bytes") << "no-progress" << true;
-        QTest::newRow("write interrupted by a signal") << "interrupted" << false;
-        QTest::newRow("directory planted at the file's name") << "directory" << true;
-        QTest::newRow("link planted at the folder's name") << "folder-link" << true;
-        QTest::newRow("folder of another user") << "foreign-folder" << true;
-        QTest::newRow("folder open to others") << "open-folder" << false;
-        QTest::newRow("link planted at the file's name") << "link" << false;
-        QTest::newRow("earlier file, other bytes, other mode") << "old-file" << false;
-        QTest::newRow("earlier file of another user") << "foreign-file" << false;
-        QTest::newRow("part file of an interrupted earlier run") << "part-file" << false;
-        QTest::newRow("part files of killed runs, one still written") << "stale-parts" << false;
-        QTest::newRow("path of 4,095 bytes in the cache") << "path-4095" << false;
-        QTest::newRow("path of 4,096 bytes in the cache") << "path-4096" << false;
+        QTest::newRow("runtime directory missing") << &TestPickFaults::runtimeMissing << true;
+        QTest::newRow("runtime directory read-only") << &TestPickFaults::runtimeReadOnly << true;
+        QTest::newRow("runtime directory full") << &TestPickFaults::runtimeFull << true;
+        QTest::newRow("disk fills up half way through the file") << &TestPickFaults::diskFillsUp << true;
+        QTest::newRow("disk takes no more bytes") << &TestPickFaults::diskTakesNoMore << true;
+        QTest::newRow("write interrupted by a signal") << &TestPickFaults::writeInterrupted << false;
+        QTest::newRow("directory planted at the file's name") << &TestPickFaults::directoryAtTheName << true;
+        QTest::newRow("link planted at the folder's name") << &TestPickFaults::linkAtTheFolder << true;
+        QTest::newRow("folder of another user") << &TestPickFaults::foreignFolder << true;
+        QTest::newRow("folder open to others") << &TestPickFaults::openFolder << false;
+        QTest::newRow("link planted at the file's name") << &TestPickFaults::linkAtTheName << false;
+        QTest::newRow("earlier file, other bytes, other mode") << &TestPickFaults::earlierFile << false;
+        QTest::newRow("earlier file of another user") << &TestPickFaults::foreignFile << false;
+        QTest::newRow("part file of an interrupted earlier run") << &TestPickFaults::partFile << false;
+        QTest::newRow("part files of killed runs, one still written") << &TestPickFaults::staleParts << false;
+        QTest::newRow("part file still written by a program with this pid, in another pid namespace")
+            << &TestPickFaults::livePart << false;
+        QTest::newRow("path of 4,095 bytes in the cache") << &TestPickFaults::path4095 << false;
+        QTest::newRow("path of 4,096 bytes in the cache") << &TestPickFaults::path4096 << false;
     }
 
     void pickSurvivesTheFault()
     {
-        QFETCH(QString, fault);
+        QFETCH(Fault, fault);
         QFETCH(bool, pickFails);
-        // Root, or root of a user namespace (tests/support/privileged.sh): permissions
-        // bind it only on a read-only mount, and it may give files to others where they are
-        // mapped.
-        const bool root = ::geteuid() == 0;
-        const bool others = support::canGiveFilesTo(65534);
-        const QString userDir = scratch.path() + "/home";
-
-        // Plant the fault; `clear` takes it away again.
-        std::function<void()> clear = [] {};
-        QString handedPath = firstName(); // where the first pick's file goes when it works
-        QStringList kept; // what looks half-made in the folder but is not the pick's to remove
-        QFile writing; // a part file that another instance still writes
-        QString deepHome;
-        if (fault == "missing") {
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(scratch.path() + "/gone"));
-            clear = [&] { qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime())); };
-        } else if (fault == "read-only") {
-            if (root) {
-                if (!mountRuntime(MS_RDONLY, "mode=0700"))
-                    QSKIP("needs a tmpfs mount: root ignores permissions and this machine lets none be mounted");
-                clear = [&] {
-                    QCOMPARE(
-                        ::mount(nullptr, QFile::encodeName(runtime()).constData(), nullptr, MS_REMOUNT, "mode=0700"),
-                        0);
-                };
-            } else {
-                QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::ExeOwner);
-                clear = [&] {
-                    QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                };
-            }
-        } else if (fault == "full") {
-            if (!mountRuntime(0, "size=16k,mode=0700"))
-                QSKIP("needs root: this machine lets no tmpfs be mounted; the half-written rows stand in for it");
-            QVERIFY(QDir().mkdir(folder()));
-            QFile filler(runtime() + "/filler");
-            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-            const QByteArray block(4096, 'x');
-            while (filler.write(block) == block.size()) {}
-            filler.close();
-            clear = [&] { QVERIFY(QFile::remove(runtime() + "/filler")); };
-        } else if (fault == "half-written" || fault == "no-progress" || fault == "interrupted") {
-            setHandoverWriteForTesting(fault == "half-written"  ? fillsUpHalfWay
-                                       : fault == "no-progress" ? makesNoProgress
-                                                                : interruptedOnce);
-            clear = [] { setHandoverWriteForTesting(nullptr); };
-        } else if (fault == "directory") {
-            QVERIFY(QDir().mkpath(firstName() + "/kept"));
-            writeFile(firstName() + "/kept/file", "kept");
-            clear = [&] { QVERIFY(QDir(firstName()).removeRecursively()); };
-        } else if (fault == "folder-link") {
-            QVERIFY(QFile::link(userDir, folder()));
-            clear = [&] { QVERIFY(QFile::remove(folder())); };
-        } else if (fault == "foreign-folder") {
-            if (!others)
-                QSKIP("needs root: only root can give a folder to another user");
-            QVERIFY(QDir().mkdir(folder()));
-            QCOMPARE(::chown(QFile::encodeName(folder()).constData(), 65534, 65534), 0);
-            clear = [&] { QVERIFY(QDir(folder()).removeRecursively()); };
-        } else if (fault == "open-folder") {
-            QVERIFY(QDir().mkdir(folder()));
-            QCOMPARE(::chmod(QFile::encodeName(folder()).constData(), 0777), 0);
-        } else if (fault == "link") {
-            QVERIFY(QDir().mkdir(folder()));
-            QVERIFY(QFile::link(victim(), firstName()));
-        } else if (fault == "old-file" || fault == "foreign-file") {
-            QVERIFY(QDir().mkdir(folder()));
-            writeFile(firstName(), "%PDF-1.2 of an older build");
-            QCOMPARE(::chmod(QFile::encodeName(firstName()).constData(), 0644), 0);
-            if (fault == "foreign-file") {
-                if (!others)
-                    QSKIP("needs root: only root can give a file to another user");
-                QCOMPARE(::chown(QFile::encodeName(firstName()).constData(), 65534, 65534), 0);
-            }
-        } else if (fault == "part-file") {
-            QVERIFY(QDir().mkdir(folder()));
-            writeFile(folder() + QStringLiteral("/.Gos_Hood_1-Inch.pdf.part-%1").arg(::getpid()), "%PDF-1.2 cut sh");
-        } else if (fault == "stale-parts") {
-            // Runs killed between writing and renaming, of this document and of another.
-            QVERIFY(QDir().mkdir(folder()));
-            writeFile(folder() + "/.Gos_Hood_1-Inch.pdf.part-1234", "%PDF-1.2 cut sh");
-            writeFile(folder() + "/.Red-Tailed_Hood_2-Inch.pdf.part-1234", "%PDF-1.2 cut short");
-            // A write still under way holds its lock; a name that only looks like a part.
-            kept = QStringList{".Gos_Hood_1-Inch.pdf.part-1234.keep", ".Gos_Hood_2-Inch.pdf.part-99999"};
-            writeFile(folder() + '/' + kept[0], "the user's own");
-            writing.setFileName(folder() + '/' + kept[1]);
-            QVERIFY(writing.open(QIODevice::WriteOnly));
-            QCOMPARE(::flock(writing.handle(), LOCK_EX), 0);
-            clear = [&] { writing.close(); };
-        } else if (fault.startsWith("path-")) {
-            // A home so deep that the file's path in its cache is that many bytes long; the
-            // system opens no path of PATH_MAX bytes or more.
-            const int length = fault.mid(5).toInt();
-            const QString inCache = "/.cache/jessamar/Gos_Hood_1-Inch.pdf";
-            deepHome = deepFolder(QDir(scratch.path()).canonicalPath() + "/deep", length - int(inCache.size()));
-            QVERIFY(!deepHome.isEmpty());
-            if (length < PATH_MAX)
-                handedPath = deepHome + inCache;
-            const QByteArray ownHome = qgetenv("HOME");
-            qputenv("HOME", QFile::encodeName(deepHome));
-            qunsetenv("XDG_CACHE_HOME");
-            clear = [this, ownHome] {
-                qputenv("HOME", ownHome);
-                qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch.path() + "/cache"));
-            };
-        }
+        planted = {};
+        planted.handedPath = firstName();
+        (this->*fault)();
+        // Not planted: the row was skipped, or failed, and has said why.
+        if (!planted.done || QTest::currentTestFailed())
+            return;
         const QByteArray victimBefore = contents(victim());
         const int victimMode = mode(victim());
 
@@ -294,28 +207,21 @@ private slots:
             QCOMPARE(desktop.documents.size(), std::size_t(0));
         } else {
             QCOMPARE(desktop.documents.size(), std::size_t(1));
-            QCOMPARE(desktop.documents[0].path, handedPath);
+            QCOMPARE(desktop.documents[0].path, planted.handedPath);
             QCOMPARE(desktop.documents[0].bytes, document(100));
-            QCOMPARE(mode(handedPath), 0600);
-            QCOMPARE(mode(QFileInfo(handedPath).path()), 0700);
+            QCOMPARE(mode(planted.handedPath), 0600);
+            QCOMPARE(mode(QFileInfo(planted.handedPath).path()), 0700);
         }
-        if (fault == "directory")
-            QCOMPARE(contents(firstName() + "/kept/file"), QByteArray("kept"));
-        if (fault == "folder-link" || fault == "link")
-            QCOMPARE(QDir(userDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                     QStringList{"notes.txt"});
-        if (fault == "stale-parts")
-            QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                     QStringList({kept[0], kept[1], "Gos_Hood_1-Inch.pdf"}));
-        if (fault == "path-4096")
-            QVERIFY(!QFileInfo::exists(deepHome + "/.cache/jessamar"));
+        planted.afterPick();
+        if (QTest::currentTestFailed())
+            return;
         // Nothing half-made is left behind, whether or not the pick got through.
         if (QFileInfo(folder()).isDir() && !QFileInfo(folder()).isSymLink()) {
             for (const QString& name : QDir(folder()).entryList(QDir::Files | QDir::Hidden))
-                QVERIFY2(!name.contains(".part") || kept.contains(name), qPrintable(name));
+                QVERIFY2(!name.contains(".part") || planted.kept.contains(name), qPrintable(name));
         }
 
-        clear();
+        std::exchange(planted.clear, [] {})();
         desktop.clear();
         press(Qt::Key_Down); // the second size, "1.75-Inch"
         press(Qt::Key_Up); // "1-Inch" again, where the fault was
@@ -325,11 +231,219 @@ private slots:
         QCOMPARE(desktop.documents[1].bytes, document(100));
         QCOMPARE(mode(firstName()), 0600);
         QCOMPARE(contents(victim()), victimBefore);
-        // Once its writer is gone, the part file that was still written is a leftover too.
-        if (fault == "stale-parts")
-            QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                     QStringList({kept[0], "Gos_Hood_1-Inch.pdf", support::listedFiles("Gos_Hood_")[1]}));
+        planted.afterClear();
     }
+
+private:
+    // What a row planted, and what it expects beyond what every row does.
+    struct Planted {
+        bool done = false; // in place: not skipped, nothing failed on the way
+        std::function<void()> clear = [] {}; // takes the fault away again
+        QString handedPath; // where the first pick's file goes when it works
+        QStringList kept; // what looks half-made in the folder but is not the pick's to remove
+        std::function<void()> afterPick = [] {};
+        std::function<void()> afterClear = [] {};
+    };
+    Planted planted;
+    QFile writing; // a part file that another instance still writes
+    QProcess writer; // another instance, holding its part file's lock
+
+    // Root, or root of a user namespace (tests/support/privileged.sh): permissions bind it
+    // only on a read-only mount, and it may give files to others where they are mapped.
+    static bool root() { return ::geteuid() == 0; }
+    QString userDir() const { return scratch.path() + "/home"; }
+    void userDirUntouched()
+    {
+        QCOMPARE(QDir(userDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"notes.txt"});
+    }
+
+    void runtimeMissing()
+    {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(scratch.path() + "/gone"));
+        planted.clear = [this] { qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime())); };
+        planted.done = true;
+    }
+
+    void runtimeReadOnly()
+    {
+        if (root()) {
+            if (!mountRuntime(MS_RDONLY, "mode=0700"))
+                QSKIP("needs a tmpfs mount: root ignores permissions and this machine lets none be mounted");
+            planted.clear = [this] {
+                QCOMPARE(::mount(nullptr, QFile::encodeName(runtime()).constData(), nullptr, MS_REMOUNT, "mode=0700"),
+                         0);
+            };
+        } else {
+            QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::ExeOwner);
+            planted.clear = [this] {
+                QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            };
+        }
+        planted.done = true;
+    }
+
+    void runtimeFull()
+    {
+        if (!mountRuntime(0, "size=16k,mode=0700"))
+            QSKIP("needs root: this machine lets no tmpfs be mounted; the half-written rows stand in for it");
+        QVERIFY(QDir().mkdir(folder()));
+        QFile filler(runtime() + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {}
+        filler.close();
+        planted.clear = [this] { QVERIFY(QFile::remove(runtime() + "/filler")); };
+        planted.done = true;
+    }
+
+    void failingDisk(jessamar::platform::HandoverWrite write)
+    {
+        setHandoverWriteForTesting(write);
+        planted.clear = [] { setHandoverWriteForTesting(nullptr); };
+        planted.done = true;
+    }
+    void diskFillsUp() { failingDisk(fillsUpHalfWay); }
+    void diskTakesNoMore() { failingDisk(makesNoProgress); }
+    void writeInterrupted() { failingDisk(interruptedOnce); }
+
+    void directoryAtTheName()
+    {
+        QVERIFY(QDir().mkpath(firstName() + "/kept"));
+        writeFile(firstName() + "/kept/file", "kept");
+        planted.afterPick = [this] { QCOMPARE(contents(firstName() + "/kept/file"), QByteArray("kept")); };
+        planted.clear = [this] { QVERIFY(QDir(firstName()).removeRecursively()); };
+        planted.done = true;
+    }
+
+    void linkAtTheFolder()
+    {
+        QVERIFY(QFile::link(userDir(), folder()));
+        planted.afterPick = [this] { userDirUntouched(); };
+        planted.clear = [this] { QVERIFY(QFile::remove(folder())); };
+        planted.done = true;
+    }
+
+    void foreignFolder()
+    {
+        if (!support::canGiveFilesTo(65534))
+            QSKIP("needs root: only root can give a folder to another user");
+        QVERIFY(QDir().mkdir(folder()));
+        QCOMPARE(::chown(QFile::encodeName(folder()).constData(), 65534, 65534), 0);
+        planted.clear = [this] { QVERIFY(QDir(folder()).removeRecursively()); };
+        planted.done = true;
+    }
+
+    void openFolder()
+    {
+        QVERIFY(QDir().mkdir(folder()));
+        QCOMPARE(::chmod(QFile::encodeName(folder()).constData(), 0777), 0);
+        planted.done = true;
+    }
+
+    void linkAtTheName()
+    {
+        QVERIFY(QDir().mkdir(folder()));
+        QVERIFY(QFile::link(victim(), firstName()));
+        planted.afterPick = [this] { userDirUntouched(); };
+        planted.done = true;
+    }
+
+    void earlierFile()
+    {
+        QVERIFY(QDir().mkdir(folder()));
+        writeFile(firstName(), "%PDF-1.2 of an older build");
+        QCOMPARE(::chmod(QFile::encodeName(firstName()).constData(), 0644), 0);
+        planted.done = true;
+    }
+
+    void foreignFile()
+    {
+        if (!support::canGiveFilesTo(65534))
+            QSKIP("needs root: only root can give a file to another user");
+        earlierFile();
+        QCOMPARE(::chown(QFile::encodeName(firstName()).constData(), 65534, 65534), 0);
+    }
+
+    void partFile()
+    {
+        QVERIFY(QDir().mkdir(folder()));
+        writeFile(folder() + QStringLiteral("/.Gos_Hood_1-Inch.pdf.part-%1").arg(::getpid()), "%PDF-1.2 cut sh");
+        planted.done = true;
+    }
+
+    void staleParts()
+    {
+        // Runs killed between writing and renaming, of this document and of another.
+        QVERIFY(QDir().mkdir(folder()));
+        writeFile(folder() + "/.Gos_Hood_1-Inch.pdf.part-1234", "%PDF-1.2 cut sh");
+        writeFile(folder() + "/.Red-Tailed_Hood_2-Inch.pdf.part-1234", "%PDF-1.2 cut short");
+        // A write still under way holds its lock; a name that only looks like a part.
+        planted.kept = QStringList{".Gos_Hood_1-Inch.pdf.part-1234.keep", ".Gos_Hood_2-Inch.pdf.part-99999"};
+        writeFile(folder() + '/' + planted.kept[0], "the user's own");
+        writing.setFileName(folder() + '/' + planted.kept[1]);
+        QVERIFY(writing.open(QIODevice::WriteOnly));
+        QCOMPARE(::flock(writing.handle(), LOCK_EX), 0);
+        planted.clear = [this] { writing.close(); };
+        planted.afterPick = [this] {
+            QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                     QStringList({planted.kept[0], planted.kept[1], "Gos_Hood_1-Inch.pdf"}));
+        };
+        // Once its writer is gone, the part file that was still written is a leftover too.
+        planted.afterClear = [this] {
+            QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                     QStringList({planted.kept[0], "Gos_Hood_1-Inch.pdf", support::listedFiles("Gos_Hood_")[1]}));
+        };
+        planted.done = true;
+    }
+
+    void livePart()
+    {
+        // Pids start low in each pid namespace: two instances sharing a cache can have the
+        // same one.
+        QVERIFY(QDir().mkdir(folder()));
+        planted.kept = QStringList{QStringLiteral(".Gos_Hood_1-Inch.pdf.part-%1").arg(::getpid())};
+        const QString part = folder() + '/' + planted.kept[0];
+        writeFile(part, "%PDF-1.2 still being writ");
+        writer.start("flock", {part, "sleep", "120"});
+        // A lock that this test gets it gives back at once, as the probe closes.
+        const auto heldByAnother = [part] {
+            QFile probe(part);
+            return probe.open(QIODevice::ReadOnly) && ::flock(probe.handle(), LOCK_EX | LOCK_NB) != 0;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(heldByAnother(),
+                                  qPrintable("flock(1) never held the part file: " + writer.errorString()), 20000);
+        planted.afterPick = [part] { QCOMPARE(contents(part), QByteArray("%PDF-1.2 still being writ")); };
+        planted.clear = [this] {
+            writer.kill();
+            writer.waitForFinished();
+        };
+        planted.done = true;
+    }
+
+    // A home so deep that the file's path in its cache is `length` bytes long; the system
+    // opens no path of PATH_MAX bytes or more.
+    void deepPath(int length)
+    {
+        const QString inCache = "/.cache/jessamar/Gos_Hood_1-Inch.pdf";
+        const QString deepHome =
+            deepFolder(QDir(scratch.path()).canonicalPath() + "/deep", length - int(inCache.size()));
+        QVERIFY(!deepHome.isEmpty());
+        if (length < PATH_MAX)
+            planted.handedPath = deepHome + inCache;
+        else
+            planted.afterPick = [deepHome] { QVERIFY(!QFileInfo::exists(deepHome + "/.cache/jessamar")); };
+        const QByteArray ownHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(deepHome));
+        qunsetenv("XDG_CACHE_HOME");
+        planted.clear = [this, ownHome] {
+            qputenv("HOME", ownHome);
+            qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch.path() + "/cache"));
+        };
+        planted.done = true;
+    }
+    void path4095() { deepPath(4095); }
+    void path4096() { deepPath(4096); }
 };
 
 QTEST_MAIN(TestPickFaults)

@@ -6,6 +6,7 @@
 #include "support/Files.h"
 #include "support/ListedSizes.h"
 #include "support/MainWindow.h"
+#include "support/Run.h"
 #include "windows/Varlane.h"
 
 #include <QComboBox>
@@ -17,9 +18,12 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 // On a real desktop with the real open call: when the desktop cannot open documents (no
@@ -32,7 +36,6 @@ using support::childProcesses;
 using support::defaultApplication;
 using support::handed;
 using support::handedFiles;
-using support::zombieChildren;
 
 namespace {
 
@@ -123,7 +126,13 @@ public:
         : m_address("unix:path=" + socket)
     {
     }
-    ~SessionBus() { stop(); }
+    ~SessionBus()
+    {
+        resume();
+        stop();
+        if (m_silent >= 0)
+            ::close(m_silent);
+    }
     QByteArray address() const { return m_address.toUtf8(); }
 
     // Starts the bus and returns once it takes connections.
@@ -139,6 +148,28 @@ public:
             process->waitForFinished();
         }
     }
+    // The bus stops answering, as a stopped dbus-daemon; it still takes connections.
+    void pause() { ::kill(pid_t(m_daemon.processId()), SIGSTOP); }
+    void resume()
+    {
+        if (m_daemon.state() == QProcess::Running)
+            ::kill(pid_t(m_daemon.processId()), SIGCONT);
+    }
+    // In the bus's place, a socket that takes connections and never answers; false when it
+    // cannot be made.
+    bool startSilent()
+    {
+        const QByteArray path = QFile::encodeName(m_address.mid(10));
+        sockaddr_un socket{};
+        socket.sun_family = AF_UNIX;
+        if (std::size_t(path.size()) >= sizeof socket.sun_path)
+            return false;
+        std::memcpy(socket.sun_path, path.constData(), std::size_t(path.size()));
+        QFile::remove(QFile::decodeName(path));
+        m_silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        return m_silent >= 0 && ::bind(m_silent, reinterpret_cast<const sockaddr*>(&socket), sizeof socket) == 0
+               && ::listen(m_silent, 64) == 0;
+    }
     // Starts listening for announced launches; returns once it listens.
     bool listen()
     {
@@ -153,12 +184,24 @@ public:
         return m_heard;
     }
     bool heardALaunch() { return heard().contains("member=Launched"); }
+    // Of `children` ("PID (NAME) STATE"), those that are not the bus's own processes.
+    QStringList others(const QStringList& children) const
+    {
+        QStringList found;
+        for (const QString& child : children) {
+            const qint64 pid = child.section(' ', 0, 0).toLongLong();
+            if (pid != m_daemon.processId() && pid != m_monitor.processId())
+                found << child;
+        }
+        return found;
+    }
 
 private:
     QString m_address;
     QProcess m_daemon;
     QProcess m_monitor;
     QByteArray m_heard;
+    int m_silent = -1;
 };
 
 // How the stand-in viewer found itself started, as it put it down.
@@ -198,6 +241,11 @@ constexpr quint64 cLibrarysOwn = (quint64(1) << 31) | (quint64(1) << 32);
 
 } // namespace
 
+class TestPickFaultsOnDesktop;
+// One row of the session table: what the session does around the picks, and what they meet.
+using Session = void (TestPickFaultsOnDesktop::*)(SessionBus&);
+Q_DECLARE_METATYPE(Session)
+
 class TestPickFaultsOnDesktop : public QObject, support::MainWindowFixture {
     Q_OBJECT
 
@@ -229,9 +277,9 @@ class TestPickFaultsOnDesktop : public QObject, support::MainWindowFixture {
         QFile file(handed() + "/" + handedFiles().first());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray(expected.data(), qsizetype(expected.size())));
-        // Every opener the picks started has been reaped.
-        QTRY_VERIFY2_WITH_TIMEOUT(zombieChildren().isEmpty(), qPrintable("not reaped: " + zombieChildren().join(", ")),
-                                  20000);
+        // Every opener the picks started has ended and been reaped.
+        QTRY_VERIFY2_WITH_TIMEOUT(childProcesses().isEmpty(),
+                                  qPrintable("still running or not reaped: " + childProcesses().join(", ")), 20000);
     }
 
 private slots:
@@ -311,93 +359,166 @@ private slots:
     }
 
     // The session around the picks fails them, on a session bus of the test's own. The
-    // program never ends, every pick reaches a viewer (the desktop's application or, where
-    // GIO cannot run, the desktop's opener), and the viewer starts as it would from the
-    // desktop, whatever the program inherited.
+    // program never ends nor waits, every pick reaches a viewer (the desktop's application
+    // or, where GIO cannot run or its bus does not answer, the desktop's opener), and the
+    // viewer starts as it would from the desktop, whatever the program inherited. Each row
+    // runs in a process of its own, as a program started afresh: what one row leaves in GIO
+    // (its threads, a connection to a bus gone since) cannot reach another.
     void pickSurvivesTheSession_data()
     {
-        QTest::addColumn<QString>("fault");
-        // First: once GIO has started its thread for the session bus, it never needs another.
-        QTest::newRow("no thread can be created") << "no-threads";
-        QTest::newRow("session bus ends after a pick and comes back") << "bus-ends";
-        QTest::newRow("a parent's descriptor, signals ignored and blocked") << "inherited";
+        QTest::addColumn<Session>("session");
+        QTest::newRow("no thread can be created") << &TestPickFaultsOnDesktop::noThreads;
+        QTest::newRow("session bus ends after a pick and comes back") << &TestPickFaultsOnDesktop::busEnds;
+        QTest::newRow("a parent's descriptor, signals ignored and blocked") << &TestPickFaultsOnDesktop::inherited;
+        QTest::newRow("a bus that never answers, from the first pick") << &TestPickFaultsOnDesktop::silent;
+        QTest::newRow("a bus that never answers, after a first pick") << &TestPickFaultsOnDesktop::silentAfter;
+        QTest::newRow("a bus stopped before the first pick") << &TestPickFaultsOnDesktop::stopped;
     }
 
     void pickSurvivesTheSession()
     {
-        QFETCH(QString, fault);
+        QFETCH(Session, session);
+        if (!qEnvironmentVariableIsSet("ONE_ROW")) {
+            qputenv("ONE_ROW", "1");
+            const support::Run row =
+                support::run(QCoreApplication::applicationFilePath(),
+                             {QStringLiteral("pickSurvivesTheSession:") + QTest::currentDataTag()});
+            qunsetenv("ONE_ROW");
+            QVERIFY2(row.status == 0, qPrintable(row.output()));
+            return;
+        }
         QTemporaryDir dir;
         SessionBus bus(dir.filePath("bus"));
-        QVERIFY2(bus.start(), "the session bus did not start");
         const QByteArray ownBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address());
         const auto restoreBus = qScopeGuard([&] { qputenv("DBUS_SESSION_BUS_ADDRESS", ownBus); });
-        const auto pick = [this](int count, const QString& reachedBy) {
-            QTest::keyClick(goshawk(), Qt::Key_Down);
-            if (!QTest::qWaitFor([count] { return handedFiles().size() == count; }, 10000))
-                return QStringLiteral("no viewer got pick %1: %2").arg(count).arg(handedFiles().join(' '));
-            return handedFiles().last().contains(reachedBy) ? QString()
-                                                            : "not " + reachedBy + ": " + handedFiles().last();
-        };
-
-        if (fault == "no-threads") {
-            QVERIFY2(!threadRuns("gdbus"), "a pick before this row connected to a session bus");
-            {
-                const NoThreads noThreads;
-                QVERIFY2(!aThreadStarts(), "a thread could still be created");
-                QCOMPARE(pick(1, "-xdg-open-Gos_Hood_1-Inch.pdf"), QString());
-            }
-            QVERIFY2(bus.listen(), "nothing listened on the session bus");
-            QCOMPARE(pick(2, "-fake-viewer-" + support::listedFiles("Gos_Hood_")[1]), QString());
-            QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
-        } else if (fault == "bus-ends") {
-            QVERIFY2(bus.listen(), "nothing listened on the session bus");
-            QCOMPARE(pick(1, "-fake-viewer-Gos_Hood_1-Inch.pdf"), QString());
-            QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
-            bus.stop();
-            QCOMPARE(pick(2, "-fake-viewer-" + support::listedFiles("Gos_Hood_")[1]), QString());
-            // A bus back at the same address hears of the next launch.
-            QVERIFY2(bus.start(), "the session bus did not start again");
-            QVERIFY2(bus.listen(), "nothing listened on the session bus");
-            QCOMPARE(pick(3, "-fake-viewer-" + support::listedFiles("Gos_Hood_")[2]), QString());
-            QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
-        } else if (fault == "inherited") {
-            // A descriptor that the program's parent left open, as a shell does.
-            const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-            const int parents = ::dup2(nothing, 251);
-            ::close(nothing);
-            const auto closeParents = qScopeGuard([parents] { ::close(parents); });
-            // As the program runs once GIO has connected to the bus.
-            QCOMPARE(pick(1, "-fake-viewer-Gos_Hood_1-Inch.pdf"), QString());
-            QCOMPARE(viewersSignals("SigIgn") & ~cLibrarysOwn, quint64(0));
-            QCOMPARE(viewersSignals("SigBlk"), quint64(0));
-            QCOMPARE(viewersOtherDescriptors(), QByteArrayList());
-            // Started in the background by a shell, which makes it ignore SIGINT and SIGQUIT,
-            // and with a signal blocked.
-            struct sigaction ignore {};
-            ignore.sa_handler = SIG_IGN;
-            struct sigaction ownInterrupt {};
-            struct sigaction ownQuit {};
-            ::sigaction(SIGINT, &ignore, &ownInterrupt);
-            ::sigaction(SIGQUIT, &ignore, &ownQuit);
-            sigset_t blocked, ownMask;
-            ::sigemptyset(&blocked);
-            ::sigaddset(&blocked, SIGUSR2);
-            ::pthread_sigmask(SIG_BLOCK, &blocked, &ownMask);
-            const QString reached = pick(2, "-fake-viewer-" + support::listedFiles("Gos_Hood_")[1]);
-            ::pthread_sigmask(SIG_SETMASK, &ownMask, nullptr);
-            ::sigaction(SIGQUIT, &ownQuit, nullptr);
-            ::sigaction(SIGINT, &ownInterrupt, nullptr);
-            QCOMPARE(reached, QString());
-            QCOMPARE(viewersSignals("SigIgn"), quint64(0));
-            QCOMPARE(viewersSignals("SigBlk"), quint64(0));
-            QCOMPARE(viewersOtherDescriptors(), QByteArrayList());
-        }
+        (this->*session)(bus);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!jessamar::forms::programEnded());
         QCOMPARE(jessamar::forms::openWindows(), QWidgetList{window.data()});
-        // Every viewer and opener the picks started has been reaped.
-        QTRY_VERIFY2_WITH_TIMEOUT(zombieChildren().isEmpty(), qPrintable("not reaped: " + zombieChildren().join(", ")),
+        // Every viewer and opener the picks started has ended and been reaped.
+        QTRY_VERIFY2_WITH_TIMEOUT(bus.others(childProcesses()).isEmpty(),
+                                  qPrintable("still running or not reaped: " + bus.others(childProcesses()).join(", ")),
                                   20000);
+    }
+
+private:
+    // The next pick, the `count`th handed file, reaches the viewer by `way`; empty when it
+    // does, else what came instead.
+    QString pick(int count, const QString& way)
+    {
+        QTest::keyClick(goshawk(), Qt::Key_Down);
+        if (!QTest::qWaitFor([count] { return handedFiles().size() == count; }, 10000))
+            return QStringLiteral("no viewer got pick %1: %2").arg(count).arg(handedFiles().join(' '));
+        return handedFiles().last().contains(way) ? QString() : "not " + way + ": " + handedFiles().last();
+    }
+
+    // Two picks 0.3 s apart, the next two sizes, each reaching the viewer within a few
+    // seconds, by `way` where it is given.
+    QString twoPicks(const QString& way)
+    {
+        const qsizetype before = handedFiles().size();
+        const QString first = goshawk()->itemText(goshawk()->currentIndex() + 1);
+        const QString second = goshawk()->itemText(goshawk()->currentIndex() + 2);
+        QTest::keyClick(goshawk(), Qt::Key_Down);
+        QTest::qWait(300);
+        QTest::keyClick(goshawk(), Qt::Key_Down);
+        if (!QTest::qWaitFor([before] { return handedFiles().size() == before + 2; }, 5000))
+            return "not both picks reached the viewer: " + handedFiles().join(' ');
+        const QStringList reached = handedFiles().mid(before);
+        return reached[0].contains(way + "Gos_Hood_") && reached[0].endsWith("_" + first + ".pdf")
+                       && reached[1].contains(way + "Gos_Hood_") && reached[1].endsWith("_" + second + ".pdf")
+                   ? QString()
+                   : "not " + way + first + ", " + second + ": " + reached.join(' ');
+    }
+
+    void noThreads(SessionBus& bus)
+    {
+        QVERIFY2(!threadRuns("gdbus"), "GIO connected to a session bus before the first pick");
+        QVERIFY2(bus.start(), "the session bus did not start");
+        {
+            const NoThreads withoutThreads;
+            QVERIFY2(!aThreadStarts(), "a thread could still be created");
+            QCOMPARE(pick(1, "-xdg-open-Gos_Hood_1-Inch.pdf"), QString());
+        }
+        QVERIFY2(bus.listen(), "nothing listened on the session bus");
+        QCOMPARE(pick(2, "-fake-viewer-" + support::listedFiles("Gos_Hood_")[1]), QString());
+        QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
+    }
+
+    void busEnds(SessionBus& bus)
+    {
+        QVERIFY2(bus.start(), "the session bus did not start");
+        QVERIFY2(bus.listen(), "nothing listened on the session bus");
+        QCOMPARE(pick(1, "-fake-viewer-Gos_Hood_1-Inch.pdf"), QString());
+        QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
+        bus.stop();
+        QCOMPARE(pick(2, "-fake-viewer-" + support::listedFiles("Gos_Hood_")[1]), QString());
+        // A bus back at the same address hears of the next launch.
+        QVERIFY2(bus.start(), "the session bus did not start again");
+        QVERIFY2(bus.listen(), "nothing listened on the session bus");
+        QCOMPARE(pick(3, "-fake-viewer-" + support::listedFiles("Gos_Hood_")[2]), QString());
+        QTRY_VERIFY2_WITH_TIMEOUT(bus.heardALaunch(), bus.heard().constData(), 10000);
+    }
+
+    void inherited(SessionBus& bus)
+    {
+        QVERIFY2(bus.start(), "the session bus did not start");
+        // A descriptor that the program's parent left open, as a shell does.
+        const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        const int parents = ::dup2(nothing, 251);
+        ::close(nothing);
+        const auto closeParents = qScopeGuard([parents] { ::close(parents); });
+        // As the program runs once GIO has connected to the bus.
+        QCOMPARE(pick(1, "-fake-viewer-Gos_Hood_1-Inch.pdf"), QString());
+        QCOMPARE(viewersSignals("SigIgn") & ~cLibrarysOwn, quint64(0));
+        QCOMPARE(viewersSignals("SigBlk"), quint64(0));
+        QCOMPARE(viewersOtherDescriptors(), QByteArrayList());
+        // Started in the background by a shell, which makes it ignore SIGINT and SIGQUIT,
+        // and with a signal blocked.
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction ownInterrupt {};
+        struct sigaction ownQuit {};
+        ::sigaction(SIGINT, &ignore, &ownInterrupt);
+        ::sigaction(SIGQUIT, &ignore, &ownQuit);
+        sigset_t blocked, ownMask;
+        ::sigemptyset(&blocked);
+        ::sigaddset(&blocked, SIGUSR2);
+        ::pthread_sigmask(SIG_BLOCK, &blocked, &ownMask);
+        const QString reached = pick(2, "-fake-viewer-" + support::listedFiles("Gos_Hood_")[1]);
+        ::pthread_sigmask(SIG_SETMASK, &ownMask, nullptr);
+        ::sigaction(SIGQUIT, &ownQuit, nullptr);
+        ::sigaction(SIGINT, &ownInterrupt, nullptr);
+        QCOMPARE(reached, QString());
+        QCOMPARE(viewersSignals("SigIgn"), quint64(0));
+        QCOMPARE(viewersSignals("SigBlk"), quint64(0));
+        QCOMPARE(viewersOtherDescriptors(), QByteArrayList());
+    }
+
+    void silent(SessionBus& bus)
+    {
+        QVERIFY2(bus.startSilent(), "no socket could stand in for the bus");
+        QCOMPARE(twoPicks("-xdg-open-"), QString());
+    }
+
+    void silentAfter(SessionBus& bus)
+    {
+        QVERIFY2(bus.start(), "the session bus did not start");
+        QCOMPARE(pick(1, "-fake-viewer-Gos_Hood_1-Inch.pdf"), QString());
+        bus.stop();
+        QVERIFY2(bus.startSilent(), "no socket could stand in for the bus");
+        // The program learns of the bus's end a moment later: until then a pick may still
+        // launch over the connection it held, after that it finds the stand-in silent.
+        QCOMPARE(twoPicks(QString()), QString());
+    }
+
+    void stopped(SessionBus& bus)
+    {
+        QVERIFY2(bus.start(), "the session bus did not start");
+        bus.pause();
+        QCOMPARE(twoPicks("-xdg-open-"), QString());
     }
 };
 
