@@ -4,7 +4,7 @@
 # that says why; never a signal or a hang. Once the window is up, picks work.
 # Usage: tst_start_up.sh PROGRAM
 program=$1
-source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/../support/xsession.sh"
 
 fake_application fake-viewer 'application/pdf;'
 start_desktop
@@ -106,7 +106,7 @@ for turn in 1 2; do
     done
 done
 lines() { grep -c '^jessamar\.' "$JESSAMAR_LOG" || true; }
-wait_until '[ "$(lines)" -ge 12 ]' "twelve lines in the shared log, got $(lines): $(cat "$JESSAMAR_LOG")" 5
+wait_until '[ "$(lines)" -ge 12 ]' "twelve lines in the shared log" 5 'echo "the log holds $(lines):"; cat "$JESSAMAR_LOG"'
 check '[ "$(wc -l <"$JESSAMAR_LOG")" -eq 12 ]' "the shared log holds the twelve lines alone: $(cat "$JESSAMAR_LOG")"
 for pid in "$first" "$second"; do kill "$pid"; done
 
