@@ -89,6 +89,14 @@ void endWithoutMemory()
 
 } // namespace
 
+void useProgramFonts()
+{
+    platform::installFontSubstitutes();
+    // The program's own font for whatever sets none (tooltips, messages, a new text box's
+    // empty document), so that start-up loads no face of the desktop's default font too.
+    QApplication::setFont(platform::dialogFont("MS Sans Serif"));
+}
+
 int runProgram(int argc, char** argv)
 {
     if (const auto status = answerHelpOrVersion(argc, argv))
@@ -107,10 +115,7 @@ int runProgram(int argc, char** argv)
     g_started = true;
     g_startupReason.clear();
     platform::releaseTheSessionBus();
-    platform::installFontSubstitutes();
-    // The program's own font for whatever sets none (tooltips, messages, a new text box's
-    // empty document), so that start-up loads no face of the desktop's default font too.
-    QApplication::setFont(platform::dialogFont("MS Sans Serif"));
+    useProgramFonts();
 
     (new windows::Varlane)->show();
     QTimer::singleShot(0, [] { g_windowUp = true; });

@@ -4,7 +4,7 @@
 // program's fonts, on the display and platform of the caller, and never shown on the
 // screen, so that a desktop test clicks a control by its name wherever the form's own table,
 // its fonts and the screen put it.
-#include "platform/Fonts.h"
+#include "app/Program.h"
 #include "windows/Varlane.h"
 #include "windows/frmAbout.h"
 #include "windows/frmExample.h"
@@ -42,9 +42,7 @@ void print(const QString& name, QPoint middle)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    // As the program's entry sets them up.
-    platform::installFontSubstitutes();
-    QApplication::setFont(platform::dialogFont("MS Sans Serif"));
+    useProgramFonts();
 
     const auto form = argc == 2 ? makeForm(argv[1]) : nullptr;
     if (!form) {
