@@ -106,8 +106,8 @@ Varlane::Varlane()
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
     // The hint lies below the folded window: it is built in the window's plain face, and
-    // its own face and its text wait for the first paint (fillHint), so that start-up
-    // neither loads that face nor lays the text out.
+    // its own bold face waits for the first paint (giveHintItsFace), so that start-up does
+    // not load that face.
     std::vector<ControlRow> rows(std::begin(kControls), std::end(kControls));
     const auto hint = std::find_if(rows.begin(), rows.end(),
                                    [](const ControlRow& row) { return std::string_view(row.name) == "Text1"; });
@@ -163,10 +163,10 @@ Varlane::Varlane()
     placeAtStartPosition(this, kWindow);
     Combo1->setFocus();
     // A screen reader may ask for the hint before the first paint: once one is active, the
-    // hint is whole before its first question can arrive.
+    // hint has its face before the first question can arrive.
     QAccessible::installActivationObserver(this);
     if (QAccessible::isActive())
-        fillHint();
+        giveHintItsFace();
 }
 
 Varlane::~Varlane()
@@ -177,27 +177,23 @@ Varlane::~Varlane()
 bool Varlane::event(QEvent* event)
 {
     // Queued: the window's own paint event comes before its children are painted.
-    if (event->type() == QEvent::Paint && !hintFilled)
-        QMetaObject::invokeMethod(this, &Varlane::fillHint, Qt::QueuedConnection);
+    if (event->type() == QEvent::Paint && !hintHasItsFace)
+        QMetaObject::invokeMethod(this, &Varlane::giveHintItsFace, Qt::QueuedConnection);
     return QMainWindow::event(event);
 }
 
 void Varlane::accessibilityActiveChanged(bool active)
 {
     if (active)
-        fillHint();
+        giveHintItsFace();
 }
 
-void Varlane::fillHint()
+void Varlane::giveHintItsFace()
 {
-    if (hintFilled)
+    if (hintHasItsFace)
         return;
-    hintFilled = true;
+    hintHasItsFace = true;
     Text1->setFont(hintFont);
-    QString hint;
-    for (const char* piece : kHintPieces)
-        hint += QString::fromUtf8(piece);
-    Text1->setPlainText(hint);
 }
 
 void Varlane::Form_Load()
@@ -205,6 +201,10 @@ void Varlane::Form_Load()
     forms::setOuterHeight(this, foldedOuterHeight);
     forms::setOuterWidth(this, outerWidth);
     fillSizeLists();
+    QString hint;
+    for (const char* piece : kHintPieces)
+        hint += QString::fromUtf8(piece);
+    Text1->setPlainText(hint);
 }
 
 void Varlane::fillSizeLists()
@@ -261,7 +261,7 @@ bool Varlane::hintFolded() const
 void Varlane::Command2_Click()
 {
     const bool folded = hintFolded();
-    fillHint(); // should the unfolding come before the first paint
+    giveHintItsFace(); // should the unfolding come before the first paint
     forms::setOuterHeight(this, folded ? unfoldedOuterHeight : foldedOuterHeight);
     forms::setOuterWidth(this, outerWidth);
     Command2->setText(folded ? QStringLiteral("OK") : QString::fromUtf8(hintCaption));

@@ -32,7 +32,7 @@ protected:
 
 private:
     void accessibilityActiveChanged(bool active) override;
-    void fillHint();
+    void giveHintItsFace();
 
     void Form_Load();
     void Combo1_Click();
@@ -59,7 +59,7 @@ private:
     QAction* Current_Project = nullptr;
     QAction* AboutMe = nullptr;
     QFont hintFont;
-    bool hintFilled = false;
+    bool hintHasItsFace = false;
     std::array<patterns::PatternObject*, patterns::patternObjects.size()> OLE{}; // OLE[0] is OLE1
 };
 

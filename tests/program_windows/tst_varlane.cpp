@@ -236,24 +236,32 @@ private slots:
     void hintTextIsWholeAndOutOfReach_data()
     {
         QTest::addColumn<QString>("reachedBy");
+        QTest::newRow("the load handler, before anything shows it") << "load";
         QTest::newRow("the first paint") << "paint";
         QTest::newRow("unfolding before the first paint") << "unfolding";
         QTest::newRow("a screen reader before the first paint") << "screen reader";
     }
 
-    // The hint's face and text come after the first paint; whatever reaches the hint first
-    // finds it whole, in its bold face, the screen reader through the hint's own text.
+    // The load handler puts the whole hint into its box; its bold face comes after the first
+    // paint, and whatever reaches the hint first finds it in that face, the screen reader
+    // through the hint's own text.
     void hintTextIsWholeAndOutOfReach()
     {
         QFETCH(QString, reachedBy);
-        if (reachedBy != "paint") {
+        if (reachedBy != "paint" && reachedBy != "load") {
             delete window;
             window = new Varlane;
         }
         auto* hint = child<QPlainTextEdit>("Text1");
         QString text;
-        if (reachedBy == "paint") {
-            QTRY_VERIFY2(!(text = hint->toPlainText()).isEmpty(), "the hint's text after the first paint");
+        if (reachedBy == "load") {
+            delete window;
+            window = new Varlane;
+            hint = child<QPlainTextEdit>("Text1");
+            text = hint->toPlainText();
+        } else if (reachedBy == "paint") {
+            QTRY_VERIFY2(hint->font().bold(), "the hint's face after the first paint");
+            text = hint->toPlainText();
         } else if (reachedBy == "unfolding") {
             child<QPushButton>("Command2")->click();
             text = hint->toPlainText();
@@ -271,7 +279,8 @@ private slots:
         QVERIFY(text.endsWith("use a photocopying machine to reduce/enlarge it to the desired size."));
         QVERIFY(!text.contains("  "));
         QVERIFY(!hint->isEnabled());
-        QVERIFY(hint->font().bold());
+        if (reachedBy != "load")
+            QVERIFY(hint->font().bold());
         QVERIFY(!hint->textCursor().hasSelection());
     }
 
