@@ -15,8 +15,6 @@ function(jessamar_room target path)
   file(MAKE_DIRECTORY ${parent})
   file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${path} ${root}/${path} SYMBOLIC)
   target_include_directories(${target} PUBLIC ${root})
-  set_property(GLOBAL APPEND PROPERTY JESSAMAR_ROOM_TARGETS ${target})
-  set_property(TARGET ${target} PROPERTY JESSAMAR_ROOM_PATH ${path})
 endfunction()
 
 # jessamar_room_boundary_tests(FROM HEADER [FROM HEADER ...]): for each pair, a probe that

@@ -1,7 +1,5 @@
 #include "platform/Desktop.h"
 
-#include <QUrl>
-
 namespace jessamar::platform {
 
 namespace {
@@ -10,10 +8,12 @@ Desktop* g_fake = nullptr;
 
 } // namespace
 
-bool isWebAddress(const QString& address)
+std::optional<QUrl> webAddress(const QString& address)
 {
-    const QUrl url(address, QUrl::StrictMode);
-    return url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
+    QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        return std::nullopt;
+    return url;
 }
 
 Desktop& desktop()

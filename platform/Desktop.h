@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 #include <filesystem>
+#include <optional>
 
 namespace jessamar::platform {
 
@@ -19,10 +21,10 @@ public:
     virtual bool openAddress(const QString& address) = 0;
 };
 
-// Whether `address` is one that openAddress takes: a valid absolute http or https address.
-// Anything else could name a program or a local file. (The build checks the author's
-// address with a pattern of its own, at configure time, before any of this is built.)
-bool isWebAddress(const QString& address);
+// `address` as openAddress takes it: a valid absolute http or https address, parsed; nothing
+// for anything else, which could name a program or a local file. (The build checks the
+// author's address with a pattern of its own, at configure time, before any of this is built.)
+std::optional<QUrl> webAddress(const QString& address);
 
 // The desktop the program talks to: the real one unless a test put a fake in its place.
 Desktop& desktop();

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,14 +93,16 @@ bool startOpener(std::string argument, bool withoutBus)
     char* argv[] = {program, argument.data(), nullptr};
     // Made before the fork: the child may call only async-signal-safe functions.
     static char noBus[] = "DBUS_SESSION_BUS_ADDRESS=disabled:";
+    constexpr std::string_view busVariable = "DBUS_SESSION_BUS_ADDRESS=";
     std::vector<char*> environment;
-    for (char** variable = environ; *variable; ++variable) {
-        if (!withoutBus || std::strncmp(*variable, noBus, 25) != 0)
-            environment.push_back(*variable);
-    }
-    if (withoutBus)
+    if (withoutBus) {
+        for (char** variable = environ; *variable; ++variable) {
+            if (std::string_view(*variable).substr(0, busVariable.size()) != busVariable)
+                environment.push_back(*variable);
+        }
         environment.push_back(noBus);
-    environment.push_back(nullptr);
+        environment.push_back(nullptr);
+    }
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
         return false;
@@ -108,7 +110,7 @@ bool startOpener(std::string argument, bool withoutBus)
     const pid_t pid = ::fork();
     if (pid == 0) {
         resetSignals();
-        ::execvpe(program, argv, environment.data());
+        ::execvpe(program, argv, withoutBus ? environment.data() : environ);
         const int error = errno;
         (void)!::write(report[1], &error, sizeof error);
         ::_exit(127);

@@ -64,11 +64,11 @@ public:
     bool openAddress(const QString& address) override
     {
         qCDebug(lcOpen).noquote() << "opening the address" << address;
-        if (!isWebAddress(address))
+        const auto url = webAddress(address);
+        if (!url)
             return false;
-        const QUrl url(address, QUrl::StrictMode);
-        const QByteArray encoded = url.toEncoded();
-        return startDefaultApplication(("x-scheme-handler/" + url.scheme().toLatin1()).constData(), encoded)
+        const QByteArray encoded = url->toEncoded();
+        return startDefaultApplication(("x-scheme-handler/" + url->scheme().toLatin1()).constData(), encoded)
                || startOpener(encoded.toStdString(), sessionBusSilent());
     }
 };

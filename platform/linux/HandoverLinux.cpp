@@ -196,6 +196,16 @@ void writeAll(int fd, std::string_view bytes)
     }
 }
 
+// Whether `name` in `dir` still names the file open at `fd`, and not a file put under that
+// name since `fd` was opened or locked.
+bool stillNamed(int dir, const char* name, int fd)
+{
+    struct stat opened {
+    }, named{};
+    return ::fstat(fd, &opened) == 0 && ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0
+           && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev;
+}
+
 // Removes the temporary files that earlier writes left in `dir` when they were killed
 // before their rename. A writer holds a lock on its temporary file until the rename is
 // done, and the lock goes with it however it ends, so a temporary file that no one holds
@@ -218,10 +228,7 @@ void removeLeftoverParts(int dir)
         const Descriptor part(::openat(dir, entry->d_name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (part.fd() < 0 || ::flock(part.fd(), LOCK_EX | LOCK_NB) != 0)
             continue;
-        // Still the file that was locked, not a new one written under the same name since.
-        const struct stat locked = statOf(part.fd());
-        if (::fstatat(dir, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == locked.st_ino
-            && named.st_dev == locked.st_dev)
+        if (stillNamed(dir, entry->d_name, part.fd()))
             ::unlinkat(dir, entry->d_name, 0);
     }
     ::closedir(entries);
@@ -244,10 +251,7 @@ Descriptor createPart(int dir, const QByteArray& finalName, QByteArray& partName
         // A folder without locks only loses its leftovers' removal.
         if (!locked && errno != EWOULDBLOCK)
             return part;
-        struct stat named {};
-        const struct stat created = statOf(part.fd());
-        if (locked && ::fstatat(dir, partName.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
-            && named.st_ino == created.st_ino && named.st_dev == created.st_dev)
+        if (locked && stillNamed(dir, partName.constData(), part.fd()))
             return part;
     }
     fail("cannot create the handover file", EEXIST);

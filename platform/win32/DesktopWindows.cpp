@@ -36,10 +36,10 @@ public:
     bool openAddress(const QString& address) override
     {
         qCDebug(lcOpen).noquote() << "opening the address" << address;
-        // Only a web address: anything else could name a program or a local file.
-        if (!isWebAddress(address))
+        const auto url = webAddress(address);
+        if (!url)
             return false;
-        return shellOpen(QUrl(address, QUrl::StrictMode).toString(QUrl::FullyEncoded).toStdWString().c_str());
+        return shellOpen(url->toString(QUrl::FullyEncoded).toStdWString().c_str());
     }
 };
 
