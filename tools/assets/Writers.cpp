@@ -217,35 +217,6 @@ QByteArray curFile(const QImage& image, const QImage& transparent, QPoint hotSpo
     return out;
 }
 
-namespace {
-
-// The file and info headers of an uncompressed bottom-up BMP whose colour table, of
-// `colours` entries, follows them directly.
-QByteArray bmpHeaders(int w, int h, int bitsPerPixel, int stride, int colours, int pixelsPerMetre)
-{
-    const int pixelOffset = 14 + 40 + colours * 4;
-    QByteArray out;
-    out.append("BM", 2);
-    put32(out, quint32(pixelOffset + stride * h));
-    put32(out, 0);
-    put32(out, quint32(pixelOffset));
-
-    put32(out, 40);
-    put32(out, quint32(w));
-    put32(out, quint32(h)); // positive: bottom-up
-    put16(out, 1);
-    put16(out, quint16(bitsPerPixel));
-    put32(out, 0); // BI_RGB
-    put32(out, quint32(stride * h));
-    put32(out, quint32(pixelsPerMetre));
-    put32(out, quint32(pixelsPerMetre));
-    put32(out, quint32(colours));
-    put32(out, 0);
-    return out;
-}
-
-} // namespace
-
 QByteArray bmp8File(const QImage& image, int pixelsPerMetre)
 {
     if (image.format() != QImage::Format_Indexed8 || image.colorCount() > 256)
@@ -256,37 +227,28 @@ QByteArray bmp8File(const QImage& image, int pixelsPerMetre)
     const int pixelOffset = 14 + 40 + 256 * 4;
     const int fileSize = pixelOffset + stride * h;
 
-    QByteArray out = bmpHeaders(w, h, 8, stride, 256, pixelsPerMetre);
+    QByteArray out;
+    out.append("BM", 2);
+    put32(out, quint32(fileSize));
+    put32(out, 0);
+    put32(out, quint32(pixelOffset));
+
+    put32(out, 40);
+    put32(out, quint32(w));
+    put32(out, quint32(h)); // positive: bottom-up
+    put16(out, 1);
+    put16(out, 8);
+    put32(out, 0); // BI_RGB
+    put32(out, quint32(stride * h));
+    put32(out, quint32(pixelsPerMetre));
+    put32(out, quint32(pixelsPerMetre));
+    put32(out, 256);
+    put32(out, 0);
     for (int i = 0; i < 256; ++i)
         putColour(out, i < image.colorCount() ? image.color(i) : qRgb(0, 0, 0));
     const QByteArray padding(stride - w, '\0');
     for (int y = h - 1; y >= 0; --y) {
         out.append(reinterpret_cast<const char*>(image.constScanLine(y)), w);
-        out.append(padding);
-    }
-    if (out.size() != fileSize)
-        throw Failure("BMP size mismatch");
-    return out;
-}
-
-QByteArray bmp24File(const QImage& image, int pixelsPerMetre)
-{
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    const int w = rgb.width();
-    const int h = rgb.height();
-    const int stride = (w * 3 + 3) & ~3;
-    const int pixelOffset = 14 + 40;
-    const int fileSize = pixelOffset + stride * h;
-
-    QByteArray out = bmpHeaders(w, h, 24, stride, 0, pixelsPerMetre);
-    const QByteArray padding(stride - w * 3, '\0');
-    for (int y = h - 1; y >= 0; --y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            out.append(char(qBlue(line[x])));
-            out.append(char(qGreen(line[x])));
-            out.append(char(qRed(line[x])));
-        }
         out.append(padding);
     }
     if (out.size() != fileSize)

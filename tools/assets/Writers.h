@@ -47,9 +47,6 @@ QByteArray curFile(const QImage& image, const QImage& transparent, QPoint hotSpo
 // black past the image's own colours) at the given resolution.
 QByteArray bmp8File(const QImage& image, int pixelsPerMetre);
 
-// An uncompressed bottom-up 24-bit BMP, for a picture whose shades a palette would band.
-QByteArray bmp24File(const QImage& image, int pixelsPerMetre);
-
 // A baseline JFIF 1.00 JPEG with no chroma subsampling at the given dots per inch.
 QByteArray jpegFile(const QImage& image, int quality, int dpi);
 

@@ -30,14 +30,20 @@ void save(const QDir& dir, const QString& name, const QByteArray& bytes, qsizety
     std::printf("%-52s %7lld bytes\n", qPrintable(name), static_cast<long long>(bytes.size()));
 }
 
-QByteArray png(const QImage& image)
+// The picture in one of the formats Qt writes as the files need them: PNG, and 24-bit BMP.
+QByteArray encoded(const QImage& image, const char* format)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        throw assets::Failure("cannot encode a PNG picture");
+    if (!image.save(&buffer, format))
+        throw assets::Failure(std::string("cannot encode a ") + format + " picture");
     return bytes;
+}
+
+QByteArray png(const QImage& image)
+{
+    return encoded(image, "PNG");
 }
 
 int transparentCount(const QImage& mono)
@@ -94,7 +100,10 @@ int main(int argc, char** argv)
                  png(assets::renderDrawing(assets::drawPerchedHawk, size)));
         save(dir, QStringLiteral("jessamar.ico"), programIcon(mainIcon));
         save(dir, QStringLiteral("jessamar-16.png"), png(assets::smallPerchedHawk()));
-        save(dir, QStringLiteral("installer.bmp"), assets::bmp24File(assets::installerPicture(), 3780), 154542);
+        QImage installer = assets::installerPicture().convertToFormat(QImage::Format_RGB32);
+        installer.setDotsPerMeterX(3780);
+        installer.setDotsPerMeterY(3780);
+        save(dir, QStringLiteral("installer.bmp"), encoded(installer, "BMP"), 154542);
 
         const assets::IconImage hand = assets::handCursor();
         save(dir, QStringLiteral("hand.cur"), assets::curFile(hand.image, hand.transparent, assets::handHotSpot), 766);
