@@ -452,6 +452,22 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
+// A screen reader hears the entry a dropped-down list opened on: Qt tells only of the list,
+// which had its entry highlighted before it took the focus.
+void tellOpenedEntry(QComboBox* list)
+{
+    if (!QAccessible::isActive())
+        return;
+    // Once the dropped-down list has the focus, which it takes after this returns.
+    QMetaObject::invokeMethod(
+        list,
+        [view = QPointer<QAbstractItemView>(list->view())] {
+            if (view)
+                tellHighlightedEntry(view);
+        },
+        Qt::QueuedConnection);
+}
+
 class DropDownListBox final : public QComboBox {
 public:
     using QComboBox::QComboBox;
@@ -597,20 +613,6 @@ void makePressableLink(QLabel* label, std::function<void()> press)
     auto* link = new LinkPress(label, std::move(press));
     onClick(label, [link] { link->activate(LinkPress::Way::Click); });
     renewInterface<LinkLabel>(label);
-}
-
-void tellOpenedEntry(QComboBox* list)
-{
-    if (!QAccessible::isActive())
-        return;
-    // Once the dropped-down list has the focus, which it takes after this returns.
-    QMetaObject::invokeMethod(
-        list,
-        [view = QPointer<QAbstractItemView>(list->view())] {
-            if (view)
-                tellHighlightedEntry(view);
-        },
-        Qt::QueuedConnection);
 }
 
 void describeGroupOnEntry(QWidget* group, const QList<QWidget*>& members)

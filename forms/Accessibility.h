@@ -33,10 +33,6 @@ void describeMenuCommand(QAction* command, const QString& name, const QString& d
 // The label still takes no keyboard focus.
 void makePressableLink(QLabel* label, std::function<void()> press);
 
-// Call when a drop-down list has opened: a screen reader hears the entry it opened on. Qt
-// tells only of the list, which had its entry highlighted before it took the focus.
-void tellOpenedEntry(QComboBox* list);
-
 // A window that a screen reader reads whole when it opens: its description is the labels'
 // texts, in order (a link's said to be one), and each label other than a link is marked as
 // labelling the window, so that it is not read a second time on its own. Orca, left to
@@ -60,7 +56,7 @@ void tellFocusOnlyIn(QWidget* window);
 void announce(QWidget* window, const QString& text);
 
 // A drop-down list that tells a screen reader which entry its dropped-down list opens on
-// (tellOpenedEntry). It keeps its class's name, so that it is a QComboBox to everything that asks.
+// (Qt tells only of the list). It keeps its class's name, so that it is a QComboBox to everything that asks.
 QComboBox* makeDropDownList(QWidget* parent);
 
 // WCAG's contrast of two colours, from 1 (the same) to 21 (black on white).

@@ -2,7 +2,6 @@
 
 #include "patterns/documents/BaseDrawings.h"
 
-#include <string>
 #include <utility>
 #include <vector>
 

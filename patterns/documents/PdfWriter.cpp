@@ -36,8 +36,7 @@ private:
     long m_offset = 0;
 };
 
-} // namespace
-
+// "131.85" for 13185; never negative here.
 std::string formatHundredths(int value)
 {
     std::string s = std::to_string(value / 100);
@@ -46,6 +45,8 @@ std::string formatHundredths(int value)
     s += static_cast<char>('0' + value % 10);
     return s;
 }
+
+} // namespace
 
 std::string pageContent(const LineWork& work)
 {

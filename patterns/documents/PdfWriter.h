@@ -27,9 +27,6 @@ public:
 // and S lines, every coordinate in points with two decimals.
 std::string pageContent(const LineWork& work);
 
-// "131.85" for 13185; never negative here.
-std::string formatHundredths(int value);
-
 // zlib-format deflate (compress2) of the page content. Throws DocumentError on any
 // zlib error; the level is a parameter only so that a failure can be provoked.
 std::string deflateContent(std::string_view text, int level = 9);
