@@ -159,8 +159,7 @@ mapped() { between "$1" exec map; }
 counted() { cat "$SESSION/counted.$1".[0-9]* | cut -d' ' -f2; }
 # own KIND: each run's time from the application object to the first paint, the part of
 # start-up that is the program's own rather than the loader's.
-own() { local f; for f in "$SESSION/$1".[0-9]*; do case $f in *.err) continue ;; esac
-    echo $(($(value "$f" paint) - $(value "$f" app))); done; }
+own() { between "$1" app paint; }
 # stats SCALE DECIMALS: "median (min to max)" of the numbers on stdin, divided by SCALE.
 stats() {
     sort -n | awk -v s="$1" -v d="$2" '{ v[NR] = $1 / s }

@@ -716,9 +716,7 @@ private slots:
         QString named = sizes.last();
         if (sizes.size() > 1)
             named = sizes.mid(0, sizes.size() - 1).join(QStringLiteral("-, ")) + QStringLiteral("- and ") + named;
-        QFile file(QString::fromUtf8(JESSAMAR_PRINTING_GUIDE));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString guide = QString::fromUtf8(file.readAll()).simplified();
+        const QString guide = readText(QString::fromUtf8(JESSAMAR_PRINTING_GUIDE)).simplified();
         const QString where =
             QStringLiteral(" in docs/printing.md, recipe 3, for the A4 table's ") + patterns.join(QStringLiteral(", "));
         const QString reach = QStringLiteral("the %1-inch patterns reach nearly across a Letter page").arg(named);

@@ -2,12 +2,15 @@
 
 #include <QStringList>
 
+// The program's name among the desktop's applications, icons and metadata.
+inline const QString kAppId = QStringLiteral("org.jessamar.Jessamar");
+
 // The files that an install puts down, relative to its prefix, sorted: the program and what
 // a desktop reads of it, and nothing of the tests or the build tools. The install tree and
 // the Debian package (under usr/) both hold exactly these.
 inline QStringList installedFiles()
 {
-    const QString id = QStringLiteral("org.jessamar.Jessamar");
+    const QString& id = kAppId;
     QStringList files{
         "bin/jessamar",
         "share/applications/" + id + ".desktop",

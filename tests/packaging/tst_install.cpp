@@ -16,8 +16,6 @@
 
 namespace {
 
-const QString kAppId = QStringLiteral("org.jessamar.Jessamar");
-
 using support::Run;
 using support::run;
 

@@ -248,16 +248,13 @@ private slots:
     void hintTextIsWholeAndOutOfReach()
     {
         QFETCH(QString, reachedBy);
-        if (reachedBy != "paint" && reachedBy != "load") {
+        if (reachedBy != "paint") {
             delete window;
             window = new Varlane;
         }
         auto* hint = child<QPlainTextEdit>("Text1");
         QString text;
         if (reachedBy == "load") {
-            delete window;
-            window = new Varlane;
-            hint = child<QPlainTextEdit>("Text1");
             text = hint->toPlainText();
         } else if (reachedBy == "paint") {
             QTRY_VERIFY2(hint->font().bold(), "the hint's face after the first paint");

@@ -7,13 +7,6 @@ source "$(dirname "$0")/../support/xsession.sh"
 source "$(dirname "$0")/../support/test_tables.sh"
 start_desktop
 
-gone() { # gone PID HOW: waits for the program to end by HOW; sets status to its exit status
-    local pid=$1
-    wait_until '! kill -0 "$pid" 2>/dev/null' "the program to end $2"
-    status=0
-    wait "$1" || status=$?
-}
-
 # Close with both other windows open: all go at once, status 0, no crash.
 start_program "$program"
 open_preview >/dev/null
@@ -23,7 +16,7 @@ activate "$WINDOW"
 # pattern objects and the other list.
 for i in $(seq "$TABS_TO_CLOSE"); do xdotool key --delay 30 Tab; done
 xdotool key space
-gone "$PROGRAM" "after $TABS_TO_CLOSE Tabs from the Goshawk list and Space, meant for Close"
+gone "$PROGRAM" "the program to end after $TABS_TO_CLOSE Tabs from the Goshawk list and Space, meant for Close"
 check '[ "$status" = 0 ]' "Close ends the program with status 0, got '$status'"
 check '! has_window "Jessamar|Project Under Development"' "no window is left"
 check '! grep -qi "segmentation\|abort" "$SESSION/program.err"' "no crash: $(cat "$SESSION/program.err")"
@@ -38,7 +31,7 @@ check 'kill -0 $PROGRAM' "the program runs on while the About window is open"
 check 'has_window "^About Goshawk"' "the About window stays open"
 activate "$about"
 xdotool key Escape
-gone "$PROGRAM" "with its last window, About, closed by Escape"
+gone "$PROGRAM" "the program to end with its last window, About, closed by Escape"
 check '[ "$status" = 0 ]' "the program ends with its last window, status 0, got '$status'"
 
 finish "2 passed, 0 failed"

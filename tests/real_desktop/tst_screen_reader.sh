@@ -29,7 +29,7 @@ activate "$(find_window "^About Goshawk")"
 xdotool key Escape
 activate "$(find_window "^Project Under Development")"
 xdotool key --clearmodifiers alt+F4
-wait_until '! has_window "^(About Goshawk|Project Under Development)"' "the About and preview windows to close from the keyboard" "" windows_on_screen
+wait_gone "^(About Goshawk|Project Under Development)"
 activate "$WINDOW"
 
 expected=()
@@ -68,7 +68,7 @@ xdotool key Escape
 
 # Orca itself, on a program started after it: what it says, by keys alone, from one table.
 /usr/bin/python3 "$SCREEN_READER" press "push button" Close
-wait_until '[ ! -e /proc/$PROGRAM ] || [ "$(cut -d " " -f 3 /proc/$PROGRAM/stat)" = Z ]' "the program to end on Close"
+gone "$PROGRAM" "the program to end on Close"
 rm -f "$HANDED"/*
 start_orca
 start_program "$program"

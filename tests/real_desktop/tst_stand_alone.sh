@@ -65,9 +65,7 @@ activate "$WINDOW"
 check 'holds_within "on_top $WINDOW" 5' "activated, the main window comes up over About and the preview: $(stacking | tr '\n' ' ')"
 click "$WINDOW" Varlane Command1
 check 'holds_within "! has_window \"Jessamar|Project Under Development\"" 1' "Close takes every window away within a second: $(windows_named "Jessamar|Project Under Development")"
-check 'holds_within "! kill -0 $PROGRAM 2>/dev/null" 10' "the program ends"
-status=0
-wait "$PROGRAM" || status=$?
+gone "$PROGRAM" "the program to end" 10
 check '[ "$status" = 0 ]' "the program ends with status 0, got $status"
 
 finish "the main window comes to the top through the window manager and Close ends the program"

@@ -56,13 +56,6 @@ run_program() {
     wait_for_request 'set_title("Goshawk & Red-Tailed Hawk Jessamar")' "the main window to open $2"
 }
 
-# ended: waits for the program to end; sets status to its exit status.
-ended() {
-    wait_until '! kill -0 "$PROGRAM" 2>/dev/null' "the program to end"
-    status=0
-    wait "$PROGRAM" || status=$?
-}
-
 press() { /usr/bin/python3 "$SCREEN_READER" press "$@" 2>>"$SESSION/screen-reader.err"; }
 # The requests that a failure is about; the whole log is long.
 on_failure() { echo "--- the windows' requests:"; grep -E 'set_title|set_m.._size|set_parent|destroy|keyboard' "$SESSION/program.err"; }
@@ -89,7 +82,7 @@ wait_for_request "xdg_toplevel$about.destroy()" "OK to close About"
 check 'kill -0 $PROGRAM' "the program runs on after About is closed"
 
 press "push button" "Close"
-ended
+gone "$PROGRAM" "the program to end"
 check '[ "$status" = 0 ]' "Close ends the program with status 0, got '$status'"
 
 # Real keys, through weston's window in the X server.
@@ -113,7 +106,7 @@ xdotool key Escape
 wait_for_request "xdg_toplevel$about.destroy()" "Escape to close About"
 check 'kill -0 $PROGRAM' "the program runs on after About is closed"
 press "push button" "Close"
-ended
+gone "$PROGRAM" "the program to end"
 check '[ "$status" = 0 ]' "Close ends the program, status '$status'"
 
 finish "the program runs in a Wayland session"

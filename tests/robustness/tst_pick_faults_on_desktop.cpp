@@ -379,11 +379,11 @@ private slots:
     {
         QFETCH(Session, session);
         if (!qEnvironmentVariableIsSet("ONE_ROW")) {
-            qputenv("ONE_ROW", "1");
+            QProcessEnvironment oneRow = QProcessEnvironment::systemEnvironment();
+            oneRow.insert(QStringLiteral("ONE_ROW"), QStringLiteral("1"));
             const support::Run row =
                 support::run(QCoreApplication::applicationFilePath(),
-                             {QStringLiteral("pickSurvivesTheSession:") + QTest::currentDataTag()});
-            qunsetenv("ONE_ROW");
+                             {QStringLiteral("pickSurvivesTheSession:") + QTest::currentDataTag()}, 90000, oneRow);
             QVERIFY2(row.status == 0, qPrintable(row.output()));
             return;
         }

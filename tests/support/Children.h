@@ -59,16 +59,4 @@ inline QStringList childProcesses()
     return found;
 }
 
-// The children that have ended but were never reaped, or the entry that says /proc cannot
-// tell.
-inline QStringList zombieChildren()
-{
-    QStringList zombies;
-    for (const QString& child : childProcesses()) {
-        if (child.endsWith(QLatin1String(") Z")) || child.startsWith('('))
-            zombies << child;
-    }
-    return zombies;
-}
-
 } // namespace support

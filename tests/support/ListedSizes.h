@@ -10,11 +10,17 @@
 
 namespace support {
 
-// "1.75-Inch" for 175 hundredths: how a list shows a size, written here apart from the
-// program's own formatting (a double printed in the C locale's shortest form).
+// "1.75" for 175 hundredths, written here apart from the program's own formatting (a
+// double printed in the C locale's shortest form).
+inline QString sizeInInches(int hundredths)
+{
+    return QString::number(hundredths / 100.0);
+}
+
+// "1.75-Inch" for 175 hundredths: how a list shows a size.
 inline QString sizeLabel(int hundredths)
 {
-    return QString::number(hundredths / 100.0) + QStringLiteral("-Inch");
+    return sizeInInches(hundredths) + QStringLiteral("-Inch");
 }
 
 // What both lists offer, in order, drawn from the program's size table.

@@ -1,16 +1,17 @@
 // Prints what the shell tests expect of the main window, as shell assignments drawn from the
 // program itself: the sizes its lists offer, in inches, and how many presses of Tab lead
-// from the Goshawk list (where the focus starts) to the Red-Tailed Hawk list and to Close.
+// from the Goshawk list (where the focus starts) to the Red-Tailed Hawk list, to Close and to
+// the hint button. It fails where Tab never reaches one of them.
 // A shell test runs `eval "$("$JESSAMAR_TEST_TABLES")"`.
 
-#include "patterns/ListedSizes.h"
-#include "patterns/PatternObject.h"
+#include "support/ListedSizes.h"
 #include "windows/Varlane.h"
 
 #include <QApplication>
 #include <QTest>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -45,11 +46,19 @@ int main(int argc, char** argv)
     }
     QStringList sizes;
     for (int size : jessamar::patterns::listedSizes)
-        sizes << jessamar::patterns::sizeInInches(size);
+        sizes << support::sizeInInches(size);
     std::printf("LISTED_SIZES=(%s)\n", qPrintable(sizes.join(QLatin1Char(' '))));
-    std::printf("TABS_TO_RED_TAILED_LIST=%d\n", tabsTo(*window, "Combo2"));
-    std::printf("TABS_TO_CLOSE=%d\n", tabsTo(*window, "Command1"));
-    std::printf("TABS_TO_HINT_BUTTON=%d\n", tabsTo(*window, "Command2"));
+    int status = 0;
+    for (const auto& [variable, target] :
+         {std::pair{"TABS_TO_RED_TAILED_LIST", "Combo2"}, std::pair{"TABS_TO_CLOSE", "Command1"},
+          std::pair{"TABS_TO_HINT_BUTTON", "Command2"}}) {
+        const int tabs = tabsTo(*window, target);
+        if (tabs < 1) {
+            std::fprintf(stderr, "test_tables: Tab from the Goshawk list never reaches %s\n", target);
+            status = 1;
+        }
+        std::printf("%s=%d\n", variable, tabs);
+    }
     delete window;
-    return 0;
+    return status;
 }

@@ -234,6 +234,15 @@ wait_gone() {
     wait_until '! has_window "$title"' "no window named '$title'" "" windows_on_screen
 }
 
+# gone PID WHAT [SECONDS]: waits for the test's child PID to end, as WHAT says (within
+# SECONDS, as wait_until); sets status to its exit status.
+gone() {
+    local pid=$1
+    wait_until '! kill -0 "$pid" 2>/dev/null' "$2" "${3:-}"
+    status=0
+    wait "$pid" || status=$?
+}
+
 # activate WINDOW: gives WINDOW the focus, as a taskbar or Alt+Tab does, through the window
 # manager, and waits until it has it.
 activate() {

@@ -54,8 +54,7 @@ check 'tr -d "\r" <"$LOG" | grep -qxF "jessamar.open: opening the document $hand
 crlf=$(grep -c $'\r$' "$LOG") lines=$(wc -l <"$LOG")
 check '[ "$crlf" = "$lines" ]' "the log's lines end in CR LF, as Windows' text files do: $crlf of $lines"
 
-click "$WINDOW" Varlane AboutMe
-about=$(find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$' 60)
+about=$(open_about)
 wait_until '[[ "$(xprop -id "$about" _NET_WM_STATE 2>/dev/null)" == *_NET_WM_STATE_SKIP_TASKBAR* ]]' "the About window to keep off the taskbar"
 check '[[ "$(xprop -id "$WINDOW" _NET_WM_STATE)" != *_NET_WM_STATE_SKIP_TASKBAR* ]]' "the main window has a taskbar button"
 click "$about" frmAbout lblURL
@@ -63,24 +62,21 @@ wait_until '[ -s "$HANDED/address.txt" ]' "the link to hand over an address"
 check '[ "$(cat "$HANDED/address.txt" 2>/dev/null)" = "$address" ]' "the link hands over exactly $address, got '$(cat "$HANDED/address.txt" 2>/dev/null)'"
 
 # Close, with the About window still open (moved off the main window, which it covers).
-xdotool windowmove --sync "$about" 0 0 >/dev/null 2>&1 || true
+xdotool windowmove --sync "$about" 0 0 >/dev/null
 click "$WINDOW" Varlane Command1
-wait_until '! kill -0 "$PROGRAM" 2>/dev/null' "Close to end the program"
+gone "$PROGRAM" "Close to end the program"
 check '! has_window "Jessamar"' "no window is left"
-status=running
-kill -0 "$PROGRAM" 2>/dev/null || { status=0; wait "$PROGRAM" || status=$?; }
 check '[ "$status" = 0 ]' "the program ends with status 0, got $status"
 
 # The main window's close box, with the About window open.
 start_windows_program
-click "$WINDOW" Varlane AboutMe
-about=$(find_window '^About Goshawk & Red-Tailed Hawk Jessamar\.\.\.$' 60)
+about=$(open_about)
 activate "$WINDOW"
 xdotool key --clearmodifiers alt+F4
-wait_until '! has_window "$MAIN_TITLE"' "the close box to close the main window" "" windows_on_screen
+wait_gone "$MAIN_TITLE"
 check 'kill -0 "$PROGRAM" 2>/dev/null && has_window "^About Goshawk"' "the About window stays open, and the program with it"
 activate "$about"
 xdotool key Escape
-wait_until '! kill -0 "$PROGRAM" 2>/dev/null' "the program to end with its last window"
+gone "$PROGRAM" "the program to end with its last window"
 
-finish "the Windows program picks all eight sizes, links and closes under Wine"
+finish "the Windows program picks all ${#LISTED_SIZES[@]} sizes of both lists, links and closes under Wine"

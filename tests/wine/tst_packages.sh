@@ -146,7 +146,7 @@ pick() {
 close_program() {
     activate "$WINDOW"
     click "$WINDOW" Varlane Command1
-    wait_until '! has_window "$MAIN_TITLE"' "Close to end the program" "" windows_on_screen
+    wait_gone "$MAIN_TITLE"
 }
 
 # The older version, installed without a question.
